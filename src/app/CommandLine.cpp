@@ -1,0 +1,46 @@
+// Parsing of the program's flags; errors are collected for a clear message.
+#include "app/CommandLine.h"
+
+#include <cstdlib>
+
+CommandLine CommandLine::parse(int argc, char** argv) {
+    CommandLine c;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) { c.errors.push_back(a + " needs a value"); return; }
+            out = argv[++i];
+        };
+        if (a == "--headless") c.headless = true;
+        else if (a == "--help" || a == "-h") c.help = true;
+        else if (a == "--list-assets") c.listAssets = true;
+        else if (a == "--script") value(c.script);
+        else if (a == "--save-dir") value(c.saveDir);
+        else if (a == "--settings") value(c.settingsFile);
+        else if (a == "--pack") value(c.packFile);
+        else if (a == "--seed") {
+            std::string s;
+            value(s);
+            char* end = nullptr;
+            unsigned long long n = std::strtoull(s.c_str(), &end, 10);
+            if (s.empty() || !end || *end) c.errors.push_back("--seed needs a whole number, not '" + s + "'");
+            else c.seed = n;
+        } else c.errors.push_back("unknown flag '" + a + "'");
+    }
+    if (c.headless && c.script.empty() && !c.help && !c.listAssets)
+        c.errors.push_back("--headless needs --script FILE (the headless runner only plays scripts)");
+    return c;
+}
+
+std::string CommandLine::usage() {
+    return "usage: nestmum2 [flags]\n"
+           "  (no flags)            play the game in a window\n"
+           "  --headless --script FILE\n"
+           "                        run the game without a window, playing the script FILE\n"
+           "  --save-dir DIR        keep the save file in DIR instead of the user data folder\n"
+           "  --settings FILE       read settings from FILE instead of the user config folder\n"
+           "  --seed N              seed of the random source (default 1)\n"
+           "  --pack FILE           asset pack to load (default: next to the program)\n"
+           "  --list-assets         print the symbols and sounds of the asset pack as JSON\n"
+           "  --help                show this text\n";
+}

@@ -1,0 +1,21 @@
+// Port to the rest of the host: links, the end of the program, the asset pack's byte
+// counts and the address the game was loaded from.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace rt {
+
+class SystemPort {
+public:
+    virtual ~SystemPort() = default;
+    virtual void openLink(const std::string& url) = 0;  // http and https only; others refused
+    virtual void requestExit() = 0;
+    virtual bool exitRequested() const = 0;
+    virtual uint64_t loadedBytes() const = 0;
+    virtual uint64_t totalBytes() const = 0;              // 0 when unknown
+    virtual std::string loaderUrl() const = 0;           // address the game was loaded from
+    virtual void reclaimMemory() {}
+};
+
+}  // namespace rt

@@ -1,0 +1,92 @@
+// Base of everything in the display tree: name, parent, transform, visibility, opacity,
+// the mouse-enabled switch, bounds and hit tests. Containers and timelines are MovieClip's.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "runtime/EventDispatcher.h"
+#include "runtime/Geometry.h"
+
+namespace rt {
+
+class MovieClip;
+class Stage;
+struct ChildDef;
+
+enum class DisplayKind { Shape, Text, Clip };
+
+class DisplayObject : public EventDispatcher {
+public:
+    explicit DisplayObject(DisplayKind kind);
+    ~DisplayObject() override;
+
+    DisplayKind kind() const { return m_kind; }
+    const std::string& name() const { return m_name; }
+    void setName(std::string name) { m_name = std::move(name); }
+    MovieClip* parent() const { return m_parent; }
+    Stage* stage() const;                                  // the stage when in the display tree, else nullptr
+    bool isOnStage() const { return stage() != nullptr; }
+    std::string path() const;                              // instance names from the top-level child, joined by dots
+
+    double x() const { return m_transform.x; }
+    double y() const { return m_transform.y; }
+    double scaleX() const { return m_transform.scaleX; }
+    double scaleY() const { return m_transform.scaleY; }
+    double rotation() const { return m_transform.rotation; }
+    double alpha() const { return m_transform.alpha; }
+    bool visible() const { return m_visible; }
+    void setX(double v);
+    void setY(double v);
+    void setPosition(double x, double y);
+    void setScaleX(double v);
+    void setScaleY(double v);
+    void setScale(double v);
+    void setRotation(double degrees);
+    void setAlpha(double v);
+    void setVisible(bool v) { m_visible = v; }
+    const Transform& transform() const { return m_transform; }
+    void setTransform(const Transform& t);                 // also ends timeline control of the transform
+
+    bool mouseEnabled() const { return m_mouseEnabled; }   // whether the object itself takes pointer events
+    void setMouseEnabled(bool v) { m_mouseEnabled = v; }
+
+    Matrix localMatrix() const { return m_transform.matrix(); }
+    Matrix stageMatrix() const;                            // own coordinates -> stage coordinates
+    Point localToGlobal(Point p) const { return stageMatrix().apply(p); }
+    Point globalToLocal(Point p) const { return stageMatrix().inverted().apply(p); }
+    double worldAlpha() const;                             // product of alphas up to the root
+
+    // Rectangle enclosing everything drawn in the object, in its own coordinates. Hidden
+    // children do not count.
+    virtual Rect localBounds() const = 0;
+    Rect stageBounds() const { return stageMatrix().mapRect(localBounds()); }
+    // Whether the object's own drawing (not its children) covers a point of its own coordinates.
+    virtual bool hitsOwnDrawing(Point local) const { (void)local; return false; }
+    // Width and height of the displayed bounds in the parent's coordinates.
+    double width() const;
+    double height() const;
+
+    // Removes the object from its parent; its life ends at the end of the current tick, so a
+    // handler running inside it may go on safely.
+    void removeFromParent();
+
+    // Timeline bookkeeping: the library entry that placed this object, if any.
+    const ChildDef* placedBy() const { return m_placedBy; }
+    bool timelineOwnsTransform() const { return m_timelineOwnsTransform; }
+
+protected:
+    void setTimelineTransform(const Transform& t) { m_transform = t; }
+
+private:
+    friend class MovieClip;
+    DisplayKind m_kind;
+    std::string m_name;
+    MovieClip* m_parent = nullptr;
+    Transform m_transform;
+    bool m_visible = true;
+    bool m_mouseEnabled = true;
+    const ChildDef* m_placedBy = nullptr;
+    bool m_timelineOwnsTransform = false;
+};
+
+}  // namespace rt

@@ -1,0 +1,305 @@
+// Children and timeline of clips.
+//
+// Sections: construction, children, timeline navigation, entering a frame (child spans and
+// the script queue), bounds.
+#include "runtime/MovieClip.h"
+
+#include <algorithm>
+
+#include "runtime/Shape.h"
+#include "runtime/Stage.h"
+#include "runtime/TextField.h"
+
+namespace rt {
+
+thread_local const SymbolDef* MovieClip::s_pendingSymbol = nullptr;
+
+// ---- construction -------------------------------------------------------------------
+
+MovieClip::MovieClip() : DisplayObject(DisplayKind::Clip), m_def(s_pendingSymbol) {
+    s_pendingSymbol = nullptr;  // nested creations take their own
+    initFromSymbol();
+}
+
+MovieClip::MovieClip(const SymbolDef* def) : DisplayObject(DisplayKind::Clip), m_def(def) {
+    s_pendingSymbol = nullptr;
+    initFromSymbol();
+}
+
+MovieClip::~MovieClip() {
+    // Children die first, while this clip is still a whole MovieClip.
+    m_children.clear();
+}
+
+void MovieClip::initFromSymbol() {
+    if (Stage* s = Stage::current(); s && s->phase() == FramePhase::Advance) m_bornInAdvanceOfTick = s->tickCount() + 1;
+    m_frame = 1;
+    placeTimelineChildren(1);
+    onFrameEntered(1);
+    if (Stage* s = Stage::current()) s->queueFrameScript(this, 1);
+}
+
+// ---- children -----------------------------------------------------------------------
+
+DisplayObject* MovieClip::addChild(std::unique_ptr<DisplayObject> child) { return addChildAt(std::move(child), numChildren()); }
+
+DisplayObject* MovieClip::addChildAt(std::unique_ptr<DisplayObject> child, int index) {
+    if (!child) return nullptr;
+    index = std::clamp(index, 0, numChildren());
+    DisplayObject* raw = child.get();
+    raw->m_parent = this;
+    m_children.insert(m_children.begin() + index, std::move(child));
+    Event e{Events::Added, raw, raw};
+    raw->dispatchEvent(e);
+    return raw;
+}
+
+namespace {
+void dispatchRemovedFromStage(DisplayObject* o) {
+    Event e{Events::RemovedFromStage, o, o};
+    o->dispatchEvent(e);
+    if (auto* mc = dynamic_cast<MovieClip*>(o))
+        for (int i = 0; i < mc->numChildren(); ++i) dispatchRemovedFromStage(mc->getChildAt(i));
+}
+}  // namespace
+
+std::unique_ptr<DisplayObject> MovieClip::removeChild(DisplayObject* child) {
+    auto it = std::find_if(m_children.begin(), m_children.end(), [child](auto& c) { return c.get() == child; });
+    if (it == m_children.end()) return nullptr;
+    bool wasOnStage = child->isOnStage();
+    std::unique_ptr<DisplayObject> out = std::move(*it);
+    m_children.erase(it);
+    out->m_parent = nullptr;
+    if (wasOnStage) dispatchRemovedFromStage(out.get());
+    return out;
+}
+
+DisplayObject* MovieClip::getChildAt(int index) const {
+    if (index < 0 || index >= numChildren()) return nullptr;
+    return m_children[size_t(index)].get();
+}
+
+DisplayObject* MovieClip::getChildByName(const std::string& name) const {
+    for (auto& c : m_children)
+        if (c->name() == name) return c.get();
+    return nullptr;
+}
+
+int MovieClip::getChildIndex(const DisplayObject* child) const {
+    for (size_t i = 0; i < m_children.size(); ++i)
+        if (m_children[i].get() == child) return int(i);
+    return -1;
+}
+
+void MovieClip::setChildIndex(DisplayObject* child, int index) {
+    int from = getChildIndex(child);
+    if (from < 0) return;
+    std::unique_ptr<DisplayObject> c = std::move(m_children[size_t(from)]);
+    m_children.erase(m_children.begin() + from);
+    index = std::clamp(index, 0, numChildren());
+    m_children.insert(m_children.begin() + index, std::move(c));
+}
+
+bool MovieClip::contains(const DisplayObject* d) const {
+    for (; d; d = d->parent())
+        if (d == this) return true;
+    return false;
+}
+
+MovieClip* MovieClip::clip(const std::string& name) const { return dynamic_cast<MovieClip*>(getChildByName(name)); }
+
+DisplayObject* MovieClip::findByPath(const std::string& dotted) const {
+    const MovieClip* at = this;
+    DisplayObject* found = nullptr;
+    size_t start = 0;
+    while (start <= dotted.size()) {
+        size_t dot = dotted.find('.', start);
+        std::string part = dotted.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+        if (!at) return nullptr;
+        found = at->getChildByName(part);
+        if (!found) return nullptr;
+        at = dynamic_cast<const MovieClip*>(found);
+        if (dot == std::string::npos) break;
+        start = dot + 1;
+    }
+    return found;
+}
+
+// ---- timeline navigation ------------------------------------------------------------
+
+std::string MovieClip::currentLabel() const {
+    if (!m_def) return {};
+    std::string best;
+    int bestFrame = 0;
+    for (auto& [label, frame] : m_def->labels)
+        if (frame <= m_frame && frame > bestFrame) { best = label; bestFrame = frame; }
+    return best;
+}
+
+std::string MovieClip::currentFrameLabel() const {
+    if (!m_def) return {};
+    for (auto& [label, frame] : m_def->labels)
+        if (frame == m_frame) return label;
+    return {};
+}
+
+int MovieClip::frameOfLabel(const std::string& label) const {
+    if (!m_def) return 0;
+    auto it = m_def->labels.find(label);
+    return it == m_def->labels.end() ? 0 : it->second;
+}
+
+int MovieClip::clampFrame(int frame) const { return std::clamp(frame, 1, totalFrames()); }
+
+void MovieClip::gotoAndPlay(int frame) {
+    m_playing = true;
+    frame = clampFrame(frame);
+    if (frame != m_frame) enterFrame(frame);
+}
+
+void MovieClip::gotoAndStop(int frame) {
+    m_playing = false;
+    frame = clampFrame(frame);
+    if (frame != m_frame) enterFrame(frame);
+}
+
+void MovieClip::gotoAndPlay(const std::string& label) {
+    if (int f = frameOfLabel(label)) gotoAndPlay(f);
+}
+
+void MovieClip::gotoAndStop(const std::string& label) {
+    if (int f = frameOfLabel(label)) gotoAndStop(f);
+}
+
+void MovieClip::nextFrame() {
+    m_playing = false;
+    if (m_frame < totalFrames()) enterFrame(m_frame + 1);
+}
+
+void MovieClip::prevFrame() {
+    m_playing = false;
+    if (m_frame > 1) enterFrame(m_frame - 1);
+}
+
+void MovieClip::advanceTimeline() {
+    if (!m_playing || totalFrames() <= 1) return;
+    enterFrame(m_frame < totalFrames() ? m_frame + 1 : 1);
+}
+
+void MovieClip::addFrameScript(int frame, std::function<void()> script) {
+    if (script) m_scripts[frame] = std::move(script);
+    else m_scripts.erase(frame);
+}
+
+void MovieClip::runFrameScript(int frame) {
+    if (m_def) {
+        auto [from, to] = m_def->actions.equal_range(frame);
+        std::vector<FrameAction> actions;
+        for (auto it = from; it != to; ++it) actions.push_back(it->second);
+        for (const FrameAction& a : actions) {
+            int target = a.label.empty() ? a.frame : frameOfLabel(a.label);
+            switch (a.kind) {
+            case FrameAction::Kind::Stop: stop(); break;
+            case FrameAction::Kind::Play: play(); break;
+            case FrameAction::Kind::GotoAndPlay: if (target) gotoAndPlay(target); break;
+            case FrameAction::Kind::GotoAndStop: if (target) gotoAndStop(target); break;
+            case FrameAction::Kind::ParentGotoAndStop:
+                if (MovieClip* p = parent()) {
+                    int pt = a.label.empty() ? a.frame : p->frameOfLabel(a.label);
+                    if (pt) p->gotoAndStop(pt);
+                }
+                break;
+            }
+        }
+    }
+    auto it = m_scripts.find(frame);
+    if (it != m_scripts.end()) {
+        std::function<void()> script = it->second;  // the script may replace itself
+        script();
+    }
+}
+
+// ---- entering a frame ---------------------------------------------------------------
+
+void MovieClip::enterFrame(int frame) {
+    m_frame = frame;
+    placeTimelineChildren(frame);
+    onFrameEntered(frame);
+    if (Stage* s = Stage::current()) s->queueFrameScript(this, frame);
+}
+
+void MovieClip::placeTimelineChildren(int frame) {
+    if (!m_def || m_def->children.empty()) return;
+    const ChildDef* first = m_def->children.data();
+    const ChildDef* last = first + m_def->children.size();
+    auto ownDef = [&](const DisplayObject* c) { return c->m_placedBy >= first && c->m_placedBy < last; };
+
+    // Children whose span no longer includes the frame leave.
+    for (size_t i = 0; i < m_children.size();) {
+        DisplayObject* c = m_children[i].get();
+        if (ownDef(c) && !c->m_placedBy->spans(frame)) {
+            std::unique_ptr<DisplayObject> gone = removeChild(c);
+            if (Stage* s = Stage::current()) s->dispose(std::move(gone));
+        } else {
+            ++i;
+        }
+    }
+    // Children whose span includes it are made, or follow their keyframes.
+    for (size_t d = 0; d < m_def->children.size(); ++d) {
+        const ChildDef& def = m_def->children[d];
+        if (!def.spans(frame)) continue;
+        DisplayObject* existing = nullptr;
+        for (auto& c : m_children)
+            if (c->m_placedBy == &def) { existing = c.get(); break; }
+        if (existing) {
+            if (existing->m_timelineOwnsTransform && def.keyframes.size() > 1) existing->m_transform = def.transformAt(frame);
+            continue;
+        }
+        std::unique_ptr<DisplayObject> made;
+        Stage* s = Stage::current();
+        switch (def.kind) {
+        case ChildKind::Symbol:
+            if (s) made = s->create(def.ref);
+            break;
+        case ChildKind::Drawing:
+            if (s)
+                if (const Drawing* dr = s->library().drawing(def.ref)) made = std::make_unique<Shape>(dr);
+            break;
+        case ChildKind::Text:
+            made = std::make_unique<TextField>(def.text);
+            break;
+        }
+        if (!made) continue;  // a missing symbol or drawing is skipped; the library check catches it
+        made->m_name = def.instanceName;
+        made->m_placedBy = &def;
+        made->m_transform = def.transformAt(frame);
+        made->m_timelineOwnsTransform = true;
+        made->m_visible = def.visible;
+        insertTimelineChild(std::move(made), d);
+    }
+}
+
+void MovieClip::insertTimelineChild(std::unique_ptr<DisplayObject> child, size_t defIndex) {
+    const ChildDef* first = m_def->children.data();
+    const ChildDef* last = first + m_def->children.size();
+    int position = -1, lastTimeline = -1;
+    for (size_t i = 0; i < m_children.size(); ++i) {
+        const ChildDef* p = m_children[i]->m_placedBy;
+        if (p < first || p >= last) continue;
+        lastTimeline = int(i);
+        if (size_t(p - first) > defIndex) { position = int(i); break; }
+    }
+    if (position < 0) position = lastTimeline + 1;
+    addChildAt(std::move(child), position);
+}
+
+// ---- bounds -------------------------------------------------------------------------
+
+Rect MovieClip::localBounds() const {
+    Rect r;
+    for (auto& c : m_children)
+        if (c->visible()) r = r.united(c->localMatrix().mapRect(c->localBounds()));
+    return r;
+}
+
+}  // namespace rt

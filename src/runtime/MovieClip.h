@@ -1,0 +1,99 @@
+// A container with a timeline. The timeline (frames, labels, actions, child spans) comes
+// from the library's SymbolDef; the clip creates and removes its timeline children as it
+// enters frames and queues frame scripts, which the stage runs after the code in progress.
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runtime/DisplayObject.h"
+#include "runtime/SymbolDef.h"
+
+namespace rt {
+
+class MovieClip : public DisplayObject {
+public:
+    // Takes the symbol the stage is creating (see Stage::create): its frame-1 children exist
+    // before the constructor body of a derived class runs. A clip made with `new` outside
+    // Stage::create has one empty frame.
+    MovieClip();
+    explicit MovieClip(const SymbolDef* def);
+    ~MovieClip() override;
+
+    const SymbolDef* symbol() const { return m_def; }
+    std::string symbolName() const { return m_def ? m_def->name : std::string(); }
+
+    // Children, bottom first.
+    DisplayObject* addChild(std::unique_ptr<DisplayObject> child);
+    DisplayObject* addChildAt(std::unique_ptr<DisplayObject> child, int index);  // index clamped to [0, n]
+    std::unique_ptr<DisplayObject> removeChild(DisplayObject* child);             // nullptr when not a child
+    int numChildren() const { return int(m_children.size()); }
+    DisplayObject* getChildAt(int index) const;
+    DisplayObject* getChildByName(const std::string& name) const;                 // first match, else nullptr
+    int getChildIndex(const DisplayObject* child) const;                          // -1 when not a child
+    void setChildIndex(DisplayObject* child, int index);
+    bool contains(const DisplayObject* descendant) const;
+    MovieClip* clip(const std::string& name) const;                               // child clip by name
+    template <class T> T* child(const std::string& name) const { return dynamic_cast<T*>(getChildByName(name)); }
+    // Descendant by instance names joined by dots, e.g. "oPopUp.bPlaySatu".
+    DisplayObject* findByPath(const std::string& dottedPath) const;
+
+    bool mouseChildren() const { return m_mouseChildren; }
+    void setMouseChildren(bool v) { m_mouseChildren = v; }
+    bool useHandCursor() const { return m_useHandCursor; }                        // hand cursor while the pointer is over it
+    void setUseHandCursor(bool v) { m_useHandCursor = v; }
+
+    // Timeline.
+    int currentFrame() const { return m_frame; }
+    int totalFrames() const { return m_def ? m_def->totalFrames : 1; }
+    std::string currentLabel() const;           // label of the latest labelled frame at or before the current one
+    std::string currentFrameLabel() const;      // label of exactly the current frame, else ""
+    int frameOfLabel(const std::string& label) const;  // 0 when missing
+    bool isPlaying() const { return m_playing; }
+    void play() { m_playing = true; }
+    void stop() { m_playing = false; }
+    void gotoAndPlay(int frame);
+    void gotoAndPlay(const std::string& label);
+    void gotoAndStop(int frame);
+    void gotoAndStop(const std::string& label);
+    void nextFrame();                           // stops; stays on the last frame
+    void prevFrame();                           // stops; stays on frame 1
+    // Sets the code script of a frame, replacing an earlier one. It runs each time the
+    // frame is entered, after the library's actions for that frame.
+    void addFrameScript(int frame, std::function<void()> script);
+
+    Rect localBounds() const override;
+
+    // Runtime internals: one step of the advance phase, and the script of a frame.
+    void advanceTimeline();
+    void runFrameScript(int frame);
+
+protected:
+    // Called when the clip has entered a new frame and its children are placed (before the
+    // frame's script runs). Default does nothing.
+    virtual void onFrameEntered(int frame) { (void)frame; }
+
+private:
+    void initFromSymbol();
+    void enterFrame(int frame);                 // places children, queues the frame's script
+    void placeTimelineChildren(int frame);
+    void insertTimelineChild(std::unique_ptr<DisplayObject> child, size_t defIndex);
+    int clampFrame(int frame) const;
+
+    friend class Stage;
+    static thread_local const SymbolDef* s_pendingSymbol;  // symbol Stage::create is making
+    uint64_t m_bornInAdvanceOfTick = 0;                    // tick + 1 when created while clips advance
+
+    const SymbolDef* m_def = nullptr;
+    std::vector<std::unique_ptr<DisplayObject>> m_children;
+    std::map<int, std::function<void()>> m_scripts;
+    int m_frame = 1;
+    bool m_playing = true;
+    bool m_mouseChildren = true;
+    bool m_useHandCursor = false;
+    bool m_constructing = false;
+};
+
+}  // namespace rt

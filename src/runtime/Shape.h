@@ -1,0 +1,32 @@
+// A drawn object without a timeline: a drawing from the library, or a solid rectangle
+// (used by fixtures and plain backgrounds).
+#pragma once
+#include <cstdint>
+
+#include "runtime/DisplayObject.h"
+#include "runtime/Drawing.h"
+
+namespace rt {
+
+class Shape : public DisplayObject {
+public:
+    Shape() : DisplayObject(DisplayKind::Shape) {}
+    explicit Shape(const Drawing* drawing) : DisplayObject(DisplayKind::Shape), m_drawing(drawing) {}
+    Shape(Rect rect, uint32_t color) : DisplayObject(DisplayKind::Shape), m_rect(rect), m_color(color) {}
+
+    const Drawing* drawing() const { return m_drawing; }
+    const Rect& rect() const { return m_rect; }            // solid rectangle, when there is no drawing
+    uint32_t color() const { return m_color; }             // 0xAARRGGBB of the solid rectangle
+    void setDrawing(const Drawing* d) { m_drawing = d; }
+    void setRect(Rect r, uint32_t color) { m_rect = r; m_color = color; }
+
+    Rect localBounds() const override;
+    bool hitsOwnDrawing(Point local) const override;       // drawn pixels with alpha above zero
+
+private:
+    const Drawing* m_drawing = nullptr;
+    Rect m_rect;
+    uint32_t m_color = 0;
+};
+
+}  // namespace rt

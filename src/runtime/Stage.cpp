@@ -1,0 +1,288 @@
+// The tick and everything it walks: script queue, pointer dispatch, disposal, timers.
+//
+// Sections: life and creation, the tick (runFrame), scripts, pointer input, disposal.
+#include "runtime/Stage.h"
+
+#include <algorithm>
+
+#include "platform/AudioPort.h"
+#include "runtime/ClassRegistry.h"
+#include "runtime/MovieClip.h"
+#include "runtime/Timer.h"
+
+namespace rt {
+
+namespace {
+Stage* g_current = nullptr;
+}
+
+// ---- life and creation --------------------------------------------------------------
+
+Stage::Stage(Platform platform) : m_platform(platform), m_compositor(Width, Height) {
+    m_previous = g_current;
+    g_current = this;
+    m_root = std::make_unique<MovieClip>(nullptr);
+    m_root->setName("root");
+    m_scripts.clear();  // the root's frame 1 has nothing to run
+}
+
+Stage::~Stage() {
+    m_root.reset();
+    m_disposed.clear();
+    for (Timer* t : m_timers) t->stop();
+    g_current = m_previous;
+}
+
+Stage* Stage::current() { return g_current; }
+
+bool Stage::canCreate(const std::string& name) const {
+    return ClassRegistry::instance().has(name) || m_library.symbol(name) != nullptr;
+}
+
+std::unique_ptr<MovieClip> Stage::create(const std::string& name) {
+    const ClassRegistry::Factory* factory = ClassRegistry::instance().find(name);
+    const SymbolDef* def = m_library.symbol(name);
+    if (!factory && !def) return nullptr;
+    if (!def) {
+        SymbolDef& synthetic = m_classOnlySymbols[name];
+        synthetic.name = name;
+        def = &synthetic;
+    }
+    CodeScope scope(*this);
+    const SymbolDef* outer = MovieClip::s_pendingSymbol;
+    MovieClip::s_pendingSymbol = def;
+    std::unique_ptr<MovieClip> clip = factory ? (*factory)() : std::make_unique<MovieClip>();
+    MovieClip::s_pendingSymbol = outer;
+    return clip;
+}
+
+// ---- the tick -----------------------------------------------------------------------
+
+void Stage::runFrame() {
+    ++m_ticks;
+
+    m_phase = FramePhase::Input;
+    {
+        CodeScope scope(*this);
+        Event start{"tickStart"};
+        m_tickStart.dispatchEvent(start);
+        std::vector<Timer*> timers = m_timers;
+        for (Timer* t : timers)
+            if (std::find(m_timers.begin(), m_timers.end(), t) != m_timers.end()) t->poll(timeMs());
+    }
+    std::vector<PointerInput> input;
+    input.swap(m_input);
+    for (const PointerInput& in : input) {
+        CodeScope scope(*this);  // each event's scripts run right after it
+        dispatchPointer(in);
+    }
+
+    m_phase = FramePhase::Advance;
+    advanceTree(*m_root, m_ticks);
+
+    m_phase = FramePhase::EnterFrame;
+    {
+        CodeScope scope(*this);
+        Event e{Events::EnterFrame};
+        m_enterFrame.dispatchEvent(e);
+    }
+
+    m_phase = FramePhase::Scripts;
+    runScripts();
+
+    m_phase = FramePhase::Draw;
+    if (m_drawEnabled && m_platform.display) {
+        m_compositor.compose(*m_root);
+        m_platform.display->present(m_compositor.frame(), m_compositor.dirty());
+    }
+    if (m_platform.audio) m_platform.audio->advance(1000.0 / FrameRate);
+
+    flushDisposals();
+    m_phase = FramePhase::Idle;
+}
+
+void Stage::advanceTree(MovieClip& clip, uint64_t tick) {
+    if (&clip != m_root.get() && clip.m_bornInAdvanceOfTick != tick + 1) clip.advanceTimeline();
+    // Children made by this advance start on their first frame and move from the next tick.
+    std::vector<MovieClip*> kids;
+    for (int i = 0; i < clip.numChildren(); ++i)
+        if (auto* mc = dynamic_cast<MovieClip*>(clip.getChildAt(i))) kids.push_back(mc);
+    for (MovieClip* k : kids) {
+        if (k->parent() != &clip) continue;  // removed meanwhile
+        if (k->m_bornInAdvanceOfTick == tick + 1) continue;
+        advanceTree(*k, tick);
+    }
+}
+
+ListenerId Stage::addEnterFrameListener(std::function<void()> fn) {
+    return m_enterFrame.addEventListener(Events::EnterFrame, [fn = std::move(fn)](Event&) { fn(); });
+}
+
+void Stage::removeEnterFrameListener(ListenerId id) { m_enterFrame.removeEventListener(id); }
+
+ListenerId Stage::addTickStartHook(std::function<void()> fn) {
+    return m_tickStart.addEventListener("tickStart", [fn = std::move(fn)](Event&) { fn(); });
+}
+
+void Stage::removeTickStartHook(ListenerId id) { m_tickStart.removeEventListener(id); }
+
+void Stage::addTimer(Timer* t) {
+    if (std::find(m_timers.begin(), m_timers.end(), t) == m_timers.end()) m_timers.push_back(t);
+}
+
+void Stage::removeTimer(Timer* t) { std::erase(m_timers, t); }
+
+// ---- scripts ------------------------------------------------------------------------
+
+void Stage::queueFrameScript(MovieClip* clip, int frame) { m_scripts.push_back({clip, frame}); }
+
+void Stage::runScripts() {
+    if (m_runningScripts) return;  // scripts queued by scripts join the loop below
+    m_runningScripts = true;
+    ++m_codeDepth;
+    while (!m_scripts.empty()) {
+        QueuedScript q = m_scripts.front();
+        m_scripts.pop_front();
+        // A clip that has moved on since runs the script of the frame it is on, when that one is queued.
+        if (q.clip->currentFrame() != q.frame) continue;
+        q.clip->runFrameScript(q.frame);
+    }
+    --m_codeDepth;
+    m_runningScripts = false;
+}
+
+// ---- pointer input ------------------------------------------------------------------
+
+void Stage::pointerMove(double x, double y) { m_input.push_back({PointerInput::Move, {x, y}}); }
+void Stage::pointerDown(double x, double y) { m_input.push_back({PointerInput::Down, {x, y}}); }
+void Stage::pointerUp(double x, double y) { m_input.push_back({PointerInput::Up, {x, y}}); }
+
+namespace {
+
+bool subtreeDrawsAt(const DisplayObject& o, Point stagePoint) {
+    if (!o.visible()) return false;
+    if (o.kind() != DisplayKind::Clip) return o.hitsOwnDrawing(o.globalToLocal(stagePoint));
+    auto& mc = static_cast<const MovieClip&>(o);
+    for (int i = mc.numChildren() - 1; i >= 0; --i)
+        if (subtreeDrawsAt(*mc.getChildAt(i), stagePoint)) return true;
+    return false;
+}
+
+// The topmost clip that takes the pointer at a point. A drawing belongs to the clip that
+// holds it; a hit on a drawing of a clip that is not mouse-enabled passes to what lies beneath.
+DisplayObject* findTarget(MovieClip& clip, Point p) {
+    for (int i = clip.numChildren() - 1; i >= 0; --i) {
+        DisplayObject* c = clip.getChildAt(i);
+        if (!c->visible()) continue;
+        if (c->kind() == DisplayKind::Clip) {
+            auto* mc = static_cast<MovieClip*>(c);
+            if (!mc->mouseChildren()) {
+                if (mc->mouseEnabled() && subtreeDrawsAt(*mc, p)) return mc;
+                continue;
+            }
+            if (DisplayObject* t = findTarget(*mc, p)) return t;
+        } else if (clip.mouseEnabled() && c->hitsOwnDrawing(c->globalToLocal(p))) {
+            return &clip;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+DisplayObject* Stage::hitTarget(Point p) const {
+    DisplayObject* t = findTarget(*m_root, p);
+    return t == m_root.get() ? nullptr : t;
+}
+
+void Stage::bubble(DisplayObject* target, const std::string& type, Point at) {
+    std::vector<DisplayObject*> chain;
+    for (DisplayObject* o = target; o && o != m_root.get(); o = o->parent()) chain.push_back(o);
+    for (DisplayObject* o : chain) {
+        Event e{type, target, o, at};
+        o->dispatchEvent(e);
+        if (e.propagationStopped) break;
+    }
+}
+
+void Stage::updateHover(DisplayObject* target, Point at) {
+    std::vector<DisplayObject*> chain;
+    for (DisplayObject* o = target; o && o != m_root.get(); o = o->parent()) chain.push_back(o);
+    std::vector<DisplayObject*> left, entered;
+    for (DisplayObject* o : m_hoverChain)
+        if (std::find(chain.begin(), chain.end(), o) == chain.end()) left.push_back(o);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        if (std::find(m_hoverChain.begin(), m_hoverChain.end(), *it) == m_hoverChain.end()) entered.push_back(*it);
+    m_hoverChain = chain;
+    for (DisplayObject* o : left) {
+        if (std::find(m_hoverChain.begin(), m_hoverChain.end(), o) != m_hoverChain.end()) continue;
+        Event e{Events::MouseOut, o, o, at};
+        o->dispatchEvent(e);
+    }
+    for (DisplayObject* o : entered) {
+        if (std::find(m_hoverChain.begin(), m_hoverChain.end(), o) == m_hoverChain.end()) continue;  // gone meanwhile
+        Event e{Events::MouseOver, o, o, at};
+        o->dispatchEvent(e);
+    }
+}
+
+void Stage::dispatchPointer(const PointerInput& in) {
+    m_pointer = in.at;
+    DisplayObject* target = hitTarget(in.at);
+    updateHover(target, in.at);
+    target = hitTarget(in.at);  // a hover handler may have changed the tree
+    switch (in.kind) {
+    case PointerInput::Move:
+        if (target) bubble(target, Events::MouseMove, in.at);
+        break;
+    case PointerInput::Down:
+        m_pointerDown = true;
+        m_pressTarget = target;
+        if (target) bubble(target, Events::MouseDown, in.at);
+        break;
+    case PointerInput::Up: {
+        m_pointerDown = false;
+        DisplayObject* pressed = m_pressTarget;
+        m_pressTarget = nullptr;
+        if (target) bubble(target, Events::MouseUp, in.at);
+        target = hitTarget(in.at);
+        if (target && target == pressed) bubble(target, Events::Click, in.at);
+        break;
+    }
+    }
+    setCursor(m_cursor);
+}
+
+void Stage::setCursor(Cursor c) {
+    m_cursor = c;
+    Cursor shown = c;
+    for (DisplayObject* o : m_hoverChain)
+        if (o->kind() == DisplayKind::Clip && static_cast<MovieClip*>(o)->useHandCursor()) shown = Cursor::Hand;
+    if (shown != m_shownCursor) {
+        m_shownCursor = shown;
+        if (m_platform.display) m_platform.display->setCursor(shown);
+    }
+}
+
+// ---- disposal -----------------------------------------------------------------------
+
+void Stage::dispose(std::unique_ptr<DisplayObject> object) {
+    if (object) m_disposed.push_back(std::move(object));
+}
+
+void Stage::forget(DisplayObject* object) {
+    std::erase_if(m_scripts, [object](const QueuedScript& q) { return static_cast<DisplayObject*>(q.clip) == object; });
+    std::erase(m_hoverChain, object);
+    if (m_pressTarget == object) m_pressTarget = nullptr;
+}
+
+void Stage::flushDisposals() {
+    // Destroying may dispose more (children leaving their parents); loop until quiet.
+    while (!m_disposed.empty()) {
+        std::vector<std::unique_ptr<DisplayObject>> batch;
+        batch.swap(m_disposed);
+        batch.clear();
+    }
+}
+
+}  // namespace rt
