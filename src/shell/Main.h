@@ -1,0 +1,53 @@
+// The window manager: the root clip of the game. Owns every window (at most one per name),
+// runs the frame loop with its five states, broadcasts "update" in the game state, and
+// changes windows behind the plain ("Transisi") or the held ("Transisi3") transition.
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+
+#include "runtime/EventDispatcher.h"
+#include "runtime/MovieClip.h"
+
+namespace rt {
+class Timer;
+}
+
+class Main : public rt::MovieClip {
+public:
+    enum class State { STATE_PRELOADER, STATE_GAME, STATE_MENU, STATE_FADEIN, STATE_FADEOUT };
+
+    Main();
+    ~Main() override;
+
+    static Main* GetInstance();                          // the live manager, or nullptr
+    static inline Main* MainGlobal = nullptr;
+    // The broadcaster of "update"; it outlives managers so that clips can subscribe in tests.
+    static rt::EventDispatcher& dispatcher();
+
+    void init();                                         // start-up, run once when attached to the stage
+
+    void ShowWindow(const std::string& name, int position = 0);
+    void KillWindow(const std::string& name, bool unsubscribe = true, bool detach = true);
+    void changeWindowFromTo(const std::string& from, const std::string& to);
+
+    rt::MovieClip* window(const std::string& name) const;   // the live window of that name, or nullptr
+    State state = State::STATE_PRELOADER;
+    std::string fromWindow, toWindow;
+    static const char* stateName(State s);
+
+    // Called by the manager itself.
+    void onEnterFrame();
+    void RunStateGame();
+    void windowFadeIN();
+    void windowFadeOUT();
+    void cleanMemory();
+
+private:
+    void fadeEnded();
+    std::map<std::string, rt::MovieClip*> m_windows;     // slot per name ("windowTask" ...), not owning
+    std::unique_ptr<rt::Timer> m_memoryTimer;
+    rt::ListenerId m_enterFrame = 0;
+    rt::ListenerId m_added = 0;
+    bool m_initialised = false;
+};
