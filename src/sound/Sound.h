@@ -1,0 +1,24 @@
+// A sound object: one asset of the library's sound table, ready to be started on a channel.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "runtime/SoundData.h"
+#include "sound/SoundChannel.h"
+
+class Sound {
+public:
+    explicit Sound(std::shared_ptr<const rt::SoundData> data) : m_data(std::move(data)) {}
+    // A new sound of the current stage's library asset of that name; nullptr when the
+    // library holds none (or there is no stage).
+    static std::shared_ptr<Sound> fromLibrary(const std::string& assetName);
+
+    const std::string& name() const;                              // the asset name
+    double length() const { return m_data ? m_data->lengthMs() : 0; }  // ms
+    // Starts the sound startMs into it, to be played `plays` times in all (0 plays once);
+    // nullptr when no channel is free or there is no audio output.
+    std::shared_ptr<SoundChannel> play(double startMs = 0, int plays = 0, SoundTransform t = {}) const;
+
+private:
+    std::shared_ptr<const rt::SoundData> m_data;
+};

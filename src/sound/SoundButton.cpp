@@ -1,0 +1,21 @@
+// The mute button's frames and click.
+#include "sound/SoundButton.h"
+
+#include "runtime/ClassRegistry.h"
+#include "sound/SoundGame.h"
+
+RT_REGISTER_CLASS("SoundButton", SoundButton);
+
+SoundButton::SoundButton() {
+    gotoAndStop(SoundGame::isMuted ? 2 : 1);
+    addEventListener(rt::Events::Click, &SoundButton::toggleSound);
+}
+
+void SoundButton::toggleSound(rt::Event& e) {
+    if (SoundGame::isMuted)
+        SoundGame::unmuteSound();
+    else
+        SoundGame::muteSound();
+    SoundGame::isMuted = !SoundGame::isMuted;
+    if (auto* button = dynamic_cast<rt::MovieClip*>(e.currentTarget)) button->gotoAndStop(SoundGame::isMuted ? 2 : 1);
+}

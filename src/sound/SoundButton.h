@@ -1,0 +1,11 @@
+// The mute button: a plain two-frame clip, frame 1 sound on, frame 2 sound off. It shows the
+// game-wide mute when created and switches it on click; it plays no click sound.
+#pragma once
+#include "runtime/Event.h"
+#include "runtime/MovieClip.h"
+
+class SoundButton : public rt::MovieClip {
+public:
+    SoundButton();
+    static void toggleSound(rt::Event& e);   // click handler: flip the mute, show it on the clicked button
+};
