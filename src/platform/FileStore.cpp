@@ -1,0 +1,142 @@
+// Files of the folder store. Writes go to a hidden temp file beside the target and are
+// renamed over it only once they are on disk; readers never see a half-written record.
+#include "platform/FileStore.h"
+
+#include <cerrno>
+#include <ctime>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace rt {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kTempMarker = ".json.tmp-";
+
+bool writeAll(int fd, const std::string& text) {
+    const char* data = text.data();
+    size_t left = text.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, data, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += n;
+        left -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Makes the rename itself durable. Some file systems refuse fsync on a folder; the record
+// is already complete on disk then, so that refusal is no failure of the write.
+void syncFolder(const fs::path& dir) {
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+std::string utcStamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm parts{};
+    gmtime_r(&now, &parts);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &parts);
+    return text;
+}
+
+// Moves from to a name that does not exist yet; never replaces a file already kept aside.
+bool moveToNewName(const fs::path& from, const fs::path& to) {
+    if (::link(from.c_str(), to.c_str()) == 0) {
+        ::unlink(from.c_str());  // should this fail, the copy is kept all the same
+        return true;
+    }
+    if (errno == EEXIST) return false;
+    // No hard links here (some file systems): check, then rename.
+    std::error_code ec;
+    if (fs::exists(to, ec) || ec) return false;
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+}  // namespace
+
+FileStore::FileStore(fs::path dir) : m_dir(std::move(dir)) {
+    std::error_code ec;
+    fs::create_directories(m_dir, ec);
+    // A write cut off by a crash leaves its temp file; the record itself is intact.
+    for (fs::directory_iterator it(m_dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string file = it->path().filename().string();
+        if (file.size() > 1 && file[0] == '.' && file.find(kTempMarker) != std::string::npos)
+            fs::remove(it->path(), ec);
+    }
+}
+
+bool FileStore::isSafeName(const std::string& name) {
+    if (name.empty() || name.size() > 128 || name[0] == '.') return false;
+    if (name.find("..") != std::string::npos) return false;
+    for (const unsigned char c : name)
+        if (c < 0x20 || c == 0x7f || c == '/' || c == '\\' || c == ':') return false;
+    return true;
+}
+
+fs::path FileStore::pathOf(const std::string& name) const { return m_dir / (name + ".json"); }
+
+std::optional<std::string> FileStore::read(const std::string& name) {
+    if (!isSafeName(name)) return std::nullopt;
+    std::error_code ec;
+    const fs::path file = pathOf(name);
+    if (!fs::is_regular_file(file, ec)) return std::nullopt;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return std::nullopt;
+    return text;
+}
+
+bool FileStore::write(const std::string& name, const std::string& text) {
+    if (!isSafeName(name)) return false;
+    std::error_code ec;
+    fs::create_directories(m_dir, ec);  // the folder may have been removed while the game ran
+
+    const fs::path target = pathOf(name);
+    const fs::path temp = m_dir / ("." + name + kTempMarker + std::to_string(::getpid()) + "-" +
+                                   std::to_string(++m_writeCount));
+    ::unlink(temp.c_str());
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    if (!ok || ::rename(temp.c_str(), target.c_str()) != 0) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    syncFolder(m_dir);
+    return true;
+}
+
+std::string FileStore::quarantine(const std::string& name) {
+    if (!isSafeName(name)) return {};
+    const fs::path file = pathOf(name);
+    std::error_code ec;
+    if (!fs::exists(file, ec)) return {};
+    const std::string stem = name + ".broken-" + utcStamp();
+    for (int n = 0; n < 1000; ++n) {
+        const fs::path kept = m_dir / (stem + (n == 0 ? "" : "-" + std::to_string(n)) + ".json");
+        if (moveToNewName(file, kept)) {
+            syncFolder(m_dir);
+            return kept.string();
+        }
+        if (fs::exists(kept, ec)) continue;  // that name is taken: try the next one
+        return {};
+    }
+    return {};
+}
+
+}  // namespace rt

@@ -1,0 +1,122 @@
+// The persistent key-value record: read once from the store port, kept in memory as a JSON
+// object, written whole on flush. A damaged text is kept aside by the port and what can be
+// read of it is kept; a failed write is said once and the game plays on from memory.
+#include "runtime/LocalStore.h"
+
+#include <cstdio>
+#include <utility>
+#include <vector>
+
+#include "platform/StorePort.h"
+
+namespace rt {
+
+namespace {
+
+using nlohmann::json;
+
+// Builds the document event by event and, when the text breaks off or goes wrong, keeps
+// every top-level entry that was complete before the fault: a record cut short by a full
+// disk or a torn copy still gives back its first keys.
+class SalvagingReader {
+public:
+    bool null() { return add(json(nullptr)); }
+    bool boolean(bool value) { return add(json(value)); }
+    bool number_integer(json::number_integer_t value) { return add(json(value)); }
+    bool number_unsigned(json::number_unsigned_t value) { return add(json(value)); }
+    bool number_float(json::number_float_t value, const json::string_t&) { return add(json(value)); }
+    bool string(json::string_t& value) { return add(json(std::move(value))); }
+    bool binary(json::binary_t& value) { return add(json(std::move(value))); }
+    bool start_object(std::size_t) { return open(json::object()); }
+    bool key(json::string_t& name) {
+        m_keys.back() = std::move(name);
+        return true;
+    }
+    bool end_object() { return close(); }
+    bool start_array(std::size_t) { return open(json::array()); }
+    bool end_array() { return close(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
+
+    // The whole document, when it was complete.
+    const json* complete() const { return m_done ? &m_root : nullptr; }
+    // The top-level entries finished before the text broke off, when it began as an object.
+    json salvage() const {
+        if (m_done && m_root.is_object()) return m_root;
+        if (!m_stack.empty() && m_stack.front().is_object()) return m_stack.front();
+        return json::object();
+    }
+
+private:
+    bool open(json container) {
+        m_stack.push_back(std::move(container));
+        m_keys.emplace_back();
+        return true;
+    }
+    bool close() {
+        json value = std::move(m_stack.back());
+        m_stack.pop_back();
+        m_keys.pop_back();
+        return add(std::move(value));
+    }
+    bool add(json value) {
+        if (m_stack.empty()) {
+            m_root = std::move(value);
+            m_done = true;
+        } else if (m_stack.back().is_object()) {
+            m_stack.back()[m_keys.back()] = std::move(value);
+        } else {
+            m_stack.back().push_back(std::move(value));
+        }
+        return true;
+    }
+
+    std::vector<json> m_stack;
+    std::vector<std::string> m_keys;
+    json m_root;
+    bool m_done = false;
+};
+
+}  // namespace
+
+LocalStore::LocalStore(std::string name, StorePort* port) : m_name(std::move(name)), m_port(port) {
+    if (!m_port) return;
+    const std::optional<std::string> text = m_port->read(m_name);
+    if (!text) return;  // first launch: no record yet
+
+    SalvagingReader reader;
+    const bool parsed = json::sax_parse(*text, &reader);
+    if (parsed && reader.complete() && reader.complete()->is_object()) {
+        m_data = *reader.complete();
+        return;
+    }
+
+    m_data = reader.salvage();
+    const std::string kept = m_port->quarantine(m_name);
+    if (kept.empty())
+        std::fprintf(stderr,
+                     "nestmum2: the save record \"%s\" is damaged and could not be kept aside; "
+                     "%zu readable entries recovered, the rest will be replaced on the next save\n",
+                     m_name.c_str(), m_data.size());
+    else
+        std::fprintf(stderr,
+                     "nestmum2: the save record \"%s\" is damaged; it is kept as %s; "
+                     "%zu readable entries recovered\n",
+                     m_name.c_str(), kept.c_str(), m_data.size());
+}
+
+bool LocalStore::flush() {
+    if (!m_port) return false;  // a record without a store lives in memory only
+    // Replacing bad UTF-8 keeps dump() from throwing on a text the game put in.
+    const std::string text = m_data.dump(-1, ' ', false, json::error_handler_t::replace);
+    const bool written = m_port->write(m_name, text);
+    if (!written && !m_warnedWriteFailure)
+        std::fprintf(stderr,
+                     "nestmum2: the save record \"%s\" could not be written; the game goes on and "
+                     "keeps it in memory\n",
+                     m_name.c_str());
+    // Said once per run of failures, so a full disk does not flood the log every flush.
+    m_warnedWriteFailure = !written;
+    return written;
+}
+
+}  // namespace rt

@@ -1,0 +1,98 @@
+// A process killed at any moment while it saves leaves a record that reads back whole: a
+// child flushes a growing record in a tight loop and is killed at random moments, again
+// and again; after each kill the record must parse, hold a consistent state, and hold at
+// least every write the child had reported done.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <random>
+
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "TempFolder.h"
+#include "platform/FileStore.h"
+#include "runtime/LocalStore.h"
+
+using nlohmann::json;
+
+namespace {
+
+// Runs in the child: continue from what the record holds, one more item per flush, and
+// report each finished flush on the pipe.
+[[noreturn]] void saveForever(const std::filesystem::path& dir, int reportFd) {
+    rt::FileStore store(dir);
+    rt::LocalStore record("Nestmum2SO", &store);
+    json& data = record.data();
+    if (!data.contains("items")) data["items"] = json::array();
+    for (;;) {
+        json& items = data["items"];
+        const int next = static_cast<int>(items.size()) + 1;
+        items.push_back(json{{"n", next}, {"pad", std::string(static_cast<size_t>(next % 97), 'x')}});
+        data["count"] = next;
+        if (!record.flush()) ::_exit(2);
+        if (::write(reportFd, &next, sizeof next) != static_cast<ssize_t>(sizeof next)) ::_exit(3);
+    }
+}
+
+// The highest flush the child reported finished before it died.
+int lastReported(int fd) {
+    int last = 0, value = 0;
+    while (::read(fd, &value, sizeof value) == static_cast<ssize_t>(sizeof value)) last = value;
+    return last;
+}
+
+TEST(FileStoreCrash, KilledWhileSavingTheRecordStaysWhole) {
+    TempFolder folder;
+    std::mt19937 random(20261223u);
+    std::uniform_int_distribution<int> delayMicros(0, 4000);
+    int count = 0;
+    int roundsWithProgress = 0;
+
+    for (int round = 0; round < 200; ++round) {
+        int pipeFds[2];
+        ASSERT_EQ(::pipe(pipeFds), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(pipeFds[0]);
+            saveForever(folder.path(), pipeFds[1]);
+        }
+        ::close(pipeFds[1]);
+        // Every other round waits for a finished flush first, so writes are sure to land.
+        if (round % 2 == 0) {
+            pollfd ready{pipeFds[0], POLLIN, 0};
+            ::poll(&ready, 1, 5000);
+        }
+        ::usleep(static_cast<useconds_t>(delayMicros(random)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the saving child stopped by itself, status " << status;
+        const int reported = lastReported(pipeFds[0]);
+        ::close(pipeFds[0]);
+
+        rt::FileStore store(folder.path());
+        const std::optional<std::string> text = store.read("Nestmum2SO");
+        if (!text) {
+            ASSERT_EQ(count, 0) << "the record vanished after round " << round;
+            continue;
+        }
+        const json data = json::parse(*text, nullptr, false);
+        ASSERT_TRUE(data.is_object()) << "round " << round << ": " << text->substr(0, 200);
+        const int now = data.value("count", 0);
+        ASSERT_EQ(data["items"].size(), static_cast<size_t>(now)) << "round " << round;
+        ASSERT_EQ(data["items"].back()["n"], now);
+        ASSERT_GE(now, count) << "a saved state was lost in round " << round;
+        ASSERT_GE(now, reported) << "a flush reported done was lost in round " << round;
+        if (now > count) ++roundsWithProgress;
+        count = now;
+        // The fresh store cleared what the killed write left behind.
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+            ASSERT_EQ(entry.path().filename(), "Nestmum2SO.json");
+    }
+    EXPECT_GE(roundsWithProgress, 100);
+}
+
+}  // namespace
