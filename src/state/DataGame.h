@@ -75,7 +75,7 @@ public:
     static inline rt::LocalStore* SONestmum2 = nullptr;
 
     static void init(rt::LocalStore* record);      // opens the state on a store (sets SONestmum2)
-    static void reset();                           // every field back to its default (tests, new run)
+    static void reset();                           // every field back to its default, the record handle too: init() again (tests, new run)
 
     static void LOAD();                            // defaults missing keys of the record, then flushes
     static std::optional<int> SAVEPHOTO();         // slot used (1-20), or nullopt when the album is full
