@@ -4,7 +4,7 @@ ASAN      ?= build-asan
 JOBS      ?= $(shell nproc)
 CMAKE_GEN ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: deps build play test test-native test-asan test-web web serve bench clean
+.PHONY: deps build play test test-native test-asan test-web web serve bench bench-web clean
 
 deps:
 	@scripts/install-deps.sh build
@@ -29,17 +29,22 @@ test-asan: deps
 	cd $(ASAN) && ctest --output-on-failure -j $(JOBS) -LE nosan
 
 test-web:
-	@if [ -f web/tests/run.sh ]; then bash web/tests/run.sh; else echo "no browser tests yet"; fi
+	@scripts/install-deps.sh web
+	@bash web/tests/run.sh
 
 web:
 	@scripts/install-deps.sh web
-	@if [ -f web/build.sh ]; then bash web/build.sh; else echo "web build not available yet"; exit 1; fi
+	@bash web/build.sh
 
 serve: web
-	python3 -m http.server --directory build-web --bind 127.0.0.1 8000
+	node web/serve.mjs $(or $(PORT),8000) build-web
 
 bench: build
 	@for b in $(BUILD)/bench/*; do [ -x "$$b" ] && "$$b"; done
 
+bench-web:
+	@scripts/install-deps.sh web
+	@bash bench/web/run.sh
+
 clean:
-	rm -rf $(BUILD) $(ASAN) build-web
+	rm -rf $(BUILD) $(ASAN) build-web build-emcc

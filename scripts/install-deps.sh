@@ -6,9 +6,15 @@ what="${1:-build}"
 
 pkgs=(cmake g++ make pkg-config googletest libgtest-dev libgmock-dev libbenchmark-dev libsdl2-dev
       libstb-dev nlohmann-json3-dev librsvg2-bin fonts-dejavu-core espeak-ng sox)
+# The web build and its browser tests. Node.js and npm are taken from Debian only when no
+# node or npm is installed: a Node.js installed another way brings its own npm, which
+# conflicts with Debian's npm package.
+web_pkgs=(emscripten node-acorn chromium)
+command -v node >/dev/null 2>&1 || web_pkgs+=(nodejs)
+command -v npm >/dev/null 2>&1 || web_pkgs+=(npm)
 case "$what" in
-  test) pkgs+=(xvfb xauth emscripten node-acorn nodejs npm chromium) ;;
-  web)  pkgs+=(emscripten node-acorn nodejs npm chromium) ;;
+  test) pkgs+=(xvfb xauth "${web_pkgs[@]}") ;;
+  web)  pkgs+=("${web_pkgs[@]}") ;;
 esac
 
 missing=()

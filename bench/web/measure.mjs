@@ -1,0 +1,69 @@
+// Measures the web build: download sizes (every served file gzip-compressed, and the code
+// apart from the assets), the time from navigation to the first drawn frame of the game in
+// headless Chromium on loopback (median of several cold loads), and whether sound runs after
+// the first press without the browser's autoplay warning. Prints a table and the targets.
+// Usage: node bench/web/measure.mjs BASE_URL BUILD_WEB_DIR [RUNS]
+import fs from 'node:fs';
+import path from 'node:path';
+import zlib from 'node:zlib';
+import { launch, pagePoint } from '../../web/tests/harness.mjs';
+
+const [base, folder, runsArg] = process.argv.slice(2);
+if (!base || !folder) {
+  console.error('usage: node measure.mjs BASE_URL BUILD_WEB_DIR [RUNS]');
+  process.exit(2);
+}
+const runs = Number(runsArg ?? 7);
+const KB = 1024;
+const code = new Set(['index.html', 'nestmum2.js', 'nestmum2.wasm']);
+
+const sizes = fs.readdirSync(folder).filter(f => fs.statSync(path.join(folder, f)).isFile()).map(f => {
+  const raw = fs.readFileSync(path.join(folder, f));
+  return { file: f, raw: raw.length, gzip: zlib.gzipSync(raw, { level: 9 }).length };
+});
+const sum = (list, key) => list.reduce((a, s) => a + s[key], 0);
+console.log('file                         bytes      gzip');
+for (const s of sizes) console.log(`${s.file.padEnd(24)} ${String(s.raw).padStart(9)} ${String(s.gzip).padStart(9)}`);
+const codeGzip = sum(sizes.filter(s => code.has(s.file)), 'gzip');
+const allGzip = sum(sizes, 'gzip');
+
+const browser = await launch();
+const firstFrame = [];
+for (let i = 0; i < runs; ++i) {
+  const ctx = await browser.newContext({ viewport: { width: 800, height: 600 } });
+  const page = await ctx.newPage();
+  await page.goto(base);
+  await page.waitForFunction(() => performance.getEntriesByName('nest-first-frame').length > 0, null, { timeout: 15000 });
+  firstFrame.push(await page.evaluate(() => performance.getEntriesByName('nest-first-frame')[0].startTime));
+  await ctx.close();
+}
+firstFrame.sort((a, b) => a - b);
+const median = firstFrame[Math.floor(firstFrame.length / 2)];
+
+// Sound: nothing may try to start before the first press; after it the context runs.
+const ctx = await browser.newContext({ viewport: { width: 800, height: 600 } });
+const page = await ctx.newPage();
+const warnings = [];
+page.on('console', m => { if (/AudioContext|autoplay/i.test(m.text())) warnings.push(m.text()); });
+await page.goto(base + '?debug=1');
+await page.waitForFunction(() => window.nestDebug && window.nestDebug.dump() !== null);
+const p = await pagePoint(page, 400, 300);
+await page.mouse.click(p.x, p.y);
+let audio = 'none';
+try {
+  await page.waitForFunction(() => window.nestDebug.audioState() === 'running', null, { timeout: 3000 });
+  audio = 'running';
+} catch {
+  audio = await page.evaluate(() => window.nestDebug.audioState());
+}
+await ctx.close();
+await browser.close();
+
+const rows = [
+  ['code (page, script, wasm), gzip', `${(codeGzip / KB).toFixed(1)} KB`, codeGzip < 500 * KB, 'under 500 KB'],
+  ['everything, gzip', `${(allGzip / KB).toFixed(1)} KB`, allGzip < 5 * KB * KB, 'under 5 MB'],
+  [`first frame, median of ${runs}`, `${median.toFixed(0)} ms (${firstFrame.map(t => t.toFixed(0)).join(' ')})`, median < 1500, 'under 1.5 s'],
+  ['sound after the first press', `${audio}, ${warnings.length} autoplay warning(s)`, audio === 'running' && warnings.length === 0, 'running, no warning'],
+];
+console.log('');
+for (const [what, value, ok, target] of rows) console.log(`${what.padEnd(34)} ${value.padEnd(34)} ${ok ? 'meets' : 'MISSES'} ${target}`);

@@ -1,0 +1,91 @@
+// Page lifecycle listeners and what the page script has prepared (see web/index.html).
+#include "platform/web/WebPage.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include <emscripten.h>
+
+namespace {
+web::WebPage* g_page = nullptr;
+}
+
+extern "C" {
+EMSCRIPTEN_KEEPALIVE void nest_page_visibility(int hidden) {
+    if (g_page) g_page->visibilityChanged(hidden != 0);
+}
+EMSCRIPTEN_KEEPALIVE void nest_page_left() {
+    if (g_page) g_page->left();
+}
+}
+
+// pagehide is the event a browser still delivers when a tab is closed or sent to the
+// back/forward cache; visibilitychange to hidden also comes first on phones, where the
+// page may never return.
+EM_JS(void, nest_page_install, (), {
+    document.addEventListener('visibilitychange', function() {
+        Module['_nest_page_visibility'](document.visibilityState === 'hidden' ? 1 : 0);
+    });
+    window.addEventListener('pagehide', function() { Module['_nest_page_left'](); });
+    window.addEventListener('pageshow', function(e) {
+        if (e.persisted) Module['_nest_page_visibility'](document.visibilityState === 'hidden' ? 1 : 0);
+    });
+});
+
+EM_JS(int, nest_page_flag, (int which), {
+    if (which === 0) return Module['nest'].debug ? 1 : 0;
+    if (which === 1) return document.visibilityState === 'hidden' ? 1 : 0;
+    return Module['nest'].settings === undefined ? 0 : 1;
+});
+
+EM_JS(char*, nest_page_settings, (), {
+    var text = Module['nest'].settings || "";
+    var size = lengthBytesUTF8(text) + 1;
+    var out = _malloc(size);
+    stringToUTF8(text, out, size);
+    return out;
+});
+
+EM_JS(void, nest_page_failure, (const char* message), {
+    var text = UTF8ToString(message);
+    console.error(text);
+    var box = document.getElementById('failure');
+    if (box) {
+        box.textContent = text;
+        box.hidden = false;
+    }
+});
+
+namespace web {
+
+WebPage::WebPage() {
+    g_page = this;
+    nest_page_install();
+}
+
+WebPage::~WebPage() {
+    if (g_page == this) g_page = nullptr;
+}
+
+bool WebPage::debug() const { return nest_page_flag(0) != 0; }
+bool WebPage::hidden() const { return nest_page_flag(1) != 0; }
+
+std::optional<std::string> WebPage::settingsText() const {
+    if (!nest_page_flag(2)) return std::nullopt;
+    char* text = nest_page_settings();
+    std::string s = text ? text : "";
+    std::free(text);
+    return s;
+}
+
+void WebPage::showFailure(const std::string& message) { nest_page_failure(message.c_str()); }
+
+void WebPage::visibilityChanged(bool hidden) {
+    if (m_visibility) m_visibility(hidden);
+}
+
+void WebPage::left() {
+    if (m_leave) m_leave();
+}
+
+}  // namespace web

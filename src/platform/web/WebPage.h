@@ -1,0 +1,32 @@
+// The page the game lives in: the debug switch of its address, the settings file fetched
+// beside it, its visibility and its departure, and a message for the player when the game
+// cannot start. Owns no port.
+#pragma once
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace web {
+
+class WebPage {
+public:
+    WebPage();
+    ~WebPage();
+
+    bool debug() const;                                 // the address carries debug=1
+    std::optional<std::string> settingsText() const;    // nullopt while the fetch runs; "" when there is none
+    bool hidden() const;
+
+    void onVisibility(std::function<void(bool hidden)> fn) { m_visibility = std::move(fn); }
+    void onLeave(std::function<void()> fn) { m_leave = std::move(fn); }   // pagehide: the last safe moment to save
+    void showFailure(const std::string& message);       // shown over the canvas and on the console
+
+    void visibilityChanged(bool hidden);                // called from the page's listeners
+    void left();
+
+private:
+    std::function<void(bool)> m_visibility;
+    std::function<void()> m_leave;
+};
+
+}  // namespace web

@@ -1,0 +1,72 @@
+// localStorage behind the store port. Every access is guarded: merely touching
+// window.localStorage throws where storage is refused.
+#include "platform/web/WebStore.h"
+
+#include <cstdlib>
+
+#include <emscripten.h>
+
+EM_JS(char*, nest_store_read, (const char* name), {
+    var text = null;
+    try { text = window.localStorage.getItem(UTF8ToString(name)); } catch (e) { text = null; }
+    if (text === null) return 0;
+    var size = lengthBytesUTF8(text) + 1;
+    var out = _malloc(size);
+    stringToUTF8(text, out, size);
+    return out;
+});
+
+EM_JS(int, nest_store_write, (const char* name, const char* text), {
+    try {
+        window.localStorage.setItem(UTF8ToString(name), UTF8ToString(text));
+        return 1;
+    } catch (e) {
+        return 0;
+    }
+});
+
+// Copies the record to the first free "NAME.unreadable-N" and removes the original; when
+// the copy cannot be made the original stays where it is, so nothing is lost.
+EM_JS(char*, nest_store_quarantine, (const char* name), {
+    var key = UTF8ToString(name);
+    var kept = key;
+    try {
+        var s = window.localStorage;
+        var text = s.getItem(key);
+        if (text !== null) {
+            var n = 1;
+            while (s.getItem(key + '.unreadable-' + n) !== null) ++n;
+            s.setItem(key + '.unreadable-' + n, text);
+            s.removeItem(key);
+            kept = key + '.unreadable-' + n;
+        }
+    } catch (e) {}
+    var size = lengthBytesUTF8(kept) + 1;
+    var out = _malloc(size);
+    stringToUTF8(kept, out, size);
+    return out;
+});
+
+namespace web {
+
+namespace {
+std::string ownedText(char* text) {
+    std::string s = text ? text : "";
+    std::free(text);
+    return s;
+}
+}  // namespace
+
+std::optional<std::string> WebStore::read(const std::string& name) {
+    char* text = nest_store_read(name.c_str());
+    if (!text) return std::nullopt;
+    return ownedText(text);
+}
+
+bool WebStore::write(const std::string& name, const std::string& text) {
+    return nest_store_write(name.c_str(), text.c_str()) != 0;
+}
+
+std::string WebStore::quarantine(const std::string& name) { return ownedText(nest_store_quarantine(name.c_str())); }
+
+}  // namespace web

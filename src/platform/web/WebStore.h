@@ -1,0 +1,16 @@
+// Web back end of the store port: each record is one localStorage item under its own name.
+// Storage that is missing, refused (private modes, blocked cookies) or full never throws
+// into the game: a read finds nothing and a write reports failure.
+#pragma once
+#include "platform/StorePort.h"
+
+namespace web {
+
+class WebStore : public rt::StorePort {
+public:
+    std::optional<std::string> read(const std::string& name) override;
+    bool write(const std::string& name, const std::string& text) override;  // one setItem: old or new text, never half
+    std::string quarantine(const std::string& name) override;              // moved to "NAME.unreadable-N"
+};
+
+}  // namespace web

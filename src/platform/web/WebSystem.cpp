@@ -1,0 +1,55 @@
+// Links, exit and the page's address for the web build.
+#include "platform/web/WebSystem.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include <emscripten.h>
+
+#include "platform/web/WebPackStream.h"
+
+// noopener: the opened page gets no handle on the game's window.
+EM_JS(void, nest_system_open, (const char* url), {
+    var u = UTF8ToString(url);
+    try { window.open(u, '_blank', 'noopener'); } catch (e) {}
+    var page = Module['nest'];
+    if (page.links) page.links.push(u);
+});
+
+EM_JS(char*, nest_system_href, (), {
+    var text = String(window.location.href);
+    var size = lengthBytesUTF8(text) + 1;
+    var out = _malloc(size);
+    stringToUTF8(text, out, size);
+    return out;
+});
+
+namespace web {
+
+bool WebSystem::isWebAddress(const std::string& url) {
+    auto starts = [&](const char* p) { return url.rfind(p, 0) == 0; };
+    if (!starts("http://") && !starts("https://")) return false;
+    for (unsigned char c : url)
+        if (c < 0x21 || c == 0x7F) return false;  // no spaces or control characters
+    return true;
+}
+
+void WebSystem::openLink(const std::string& url) {
+    if (!isWebAddress(url)) {
+        std::fprintf(stderr, "nestmum2: refused to open a link that is not an http or https address\n");
+        return;
+    }
+    nest_system_open(url.c_str());
+}
+
+uint64_t WebSystem::loadedBytes() const { return m_packs.loadedBytes(); }
+uint64_t WebSystem::totalBytes() const { return m_packs.totalBytes(); }
+
+std::string WebSystem::loaderUrl() const {
+    char* href = nest_system_href();
+    std::string s = href ? href : "";
+    std::free(href);
+    return s;
+}
+
+}  // namespace web

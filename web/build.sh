@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Builds the web version into build-web/: index.html, nestmum2.js, nestmum2.wasm, the asset
+# packs and settings.json. The asset packs come from the native build (build/assets/), which
+# is brought up to date first; the compiled objects stay in build-emcc/ between runs.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+native="${NEST_NATIVE_BUILD:-$root/build}"
+work="$root/build-emcc"
+out="$root/build-web"
+jobs="${JOBS:-$(nproc)}"
+[ "$jobs" -gt 8 ] && jobs=8
+
+# Our emscripten finds its JavaScript parser only through NODE_PATH.
+export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+
+# 1. The asset packs, made by the host tools of the native build.
+cmake -S "$root" -B "$native" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+targets="$(cmake --build "$native" --target help)"
+if grep -qw nest_pack <<<"$targets"; then
+  cmake --build "$native" --target nest_pack -j "$jobs"
+fi
+
+# 2. The program. Emscripten does not search /usr/include; the header-only libraries are
+#    reached through a folder of links to them.
+mkdir -p "$work/include"
+ln -sfn /usr/include/stb "$work/include/stb"
+ln -sfn /usr/include/nlohmann "$work/include/nlohmann"
+link_flags=(
+  -sMODULARIZE=1 -sEXPORT_NAME=createNest -sENVIRONMENT=web
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
+  -sDISABLE_EXCEPTION_CATCHING=0 -sFILESYSTEM=0
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free -sEXPORTED_RUNTIME_METHODS=UTF8ToString
+)
+emcmake cmake -S "$root" -B "$work" \
+  -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" \
+  -DCMAKE_CXX_FLAGS="-fexceptions -isystem $work/include" \
+  -DCMAKE_EXE_LINKER_FLAGS="${link_flags[*]}" \
+  -DNEST_STB_INCLUDE="$work/include/stb" >/dev/null
+cmake --build "$work" --target nestmum2 -j "$jobs"
+
+# 3. The folder that is served.
+mkdir -p "$out"
+cp "$work/nestmum2.js" "$work/nestmum2.wasm" "$out/"
+rm -f "$out"/*.pack
+packs=()
+shopt -s nullglob
+for p in "$native"/assets/*.pack; do
+  cp "$p" "$out/"
+  packs+=("$(basename "$p")")
+done
+# A pack whose name begins with "boot" holds what the loading screen draws and is complete
+# before the first tick; the others stream while it plays. Without one, every pack is boot.
+have_boot=0
+for p in "${packs[@]}"; do [[ "$p" == boot* ]] && have_boot=1; done
+list=""
+for p in "${packs[@]}"; do
+  boot=true
+  [ $have_boot -eq 1 ] && [[ "$p" != boot* ]] && boot=false
+  list+="${list:+,}{\"url\":\"$p\",\"bytes\":$(stat -c %s "$out/$p"),\"boot\":$boot}"
+done
+sed "s#/\*PACKS\*/\[\]/\*END\*/#[$list]#" "$root/web/index.html" > "$out/index.html"
+if [ -f "$root/assets/settings.json" ]; then
+  cp "$root/assets/settings.json" "$out/settings.json"
+elif [ ! -f "$out/settings.json" ]; then
+  echo '{}' > "$out/settings.json"
+fi
+echo "web build: $out (${#packs[@]} asset pack(s))"

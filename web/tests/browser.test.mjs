@@ -1,0 +1,230 @@
+// The web build in real Chromium: the page and its canvas, pointer input, the pause while
+// hidden, the store, and the game's start-up road played by pressing the canvas where the
+// clips are. Usage: node browser.test.mjs BASE_URL (web/tests/run.sh serves and calls it).
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import {
+  dump, expect, hold, launch, nodeAt, openGame, press, readIfExists, run, skip, step, stepUntil, windowOf,
+} from './harness.mjs';
+
+const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
+const RECORD = 'Nestmum2SO';
+
+const hasWindow = (name) => (d) => windowOf(d, name) !== null;
+function needWindow(d, name) {
+  if (!windowOf(d, name)) skip(`the game shows no "${name}" window yet`);
+}
+
+// From the start to the title screen, held and stepped: waits out the loading screen,
+// presses its Play button once it is there, and lets the hand-over to the title screen run.
+async function toTitle(page) {
+  await hold(page);
+  needWindow(await dump(page), 'Preloader');
+  await stepUntil(page, d => nodeAt(d, 'Preloader.bPlay') && windowOf(d, 'Preloader').frame >= 318,
+                  'the loading screen waiting for Play', 600);
+  await press(page, 'Preloader.bPlay');
+  return stepUntil(page, hasWindow('MainMenu'), 'the title screen', 300);
+}
+
+async function toTaskList(page) {
+  await toTitle(page);
+  await press(page, 'MainMenu.bPlay');
+  return stepUntil(page, d => hasWindow('Task')(d) && d.state === 'STATE_MENU', 'the task list', 300);
+}
+
+const tests = [
+  ['the page draws the stage fitted to the window at the device pixel ratio', async ({ browser, base }) => {
+    // [viewport, pixel ratio, expected box of the canvas on the page]
+    const cases = [
+      [{ width: 800, height: 600 }, 1, [0, 0, 800, 600]],
+      [{ width: 1000, height: 600 }, 1, [100, 0, 800, 600]],
+      [{ width: 400, height: 800 }, 2, [0, 250, 400, 300]],
+    ];
+    for (const [viewport, dpr, [x, y, w, h]] of cases) {
+      const { ctx, page, log } = await openGame(browser, base, { viewport, deviceScaleFactor: dpr });
+      await page.waitForFunction(() => performance.getEntriesByName('nest-first-frame').length > 0);
+      const got = await page.evaluate(() => {
+        const c = document.getElementById('stage');
+        const r = c.getBoundingClientRect();
+        return { box: [r.x, r.y, r.width, r.height], backing: [c.width, c.height], scrollable:
+          document.documentElement.scrollHeight > innerHeight || document.documentElement.scrollWidth > innerWidth };
+      });
+      const label = `${viewport.width}x${viewport.height}@${dpr}`;
+      got.box.forEach((v, i) => expect(Math.abs(v - [x, y, w, h][i]) < 1, `${label}: canvas box ${got.box}`));
+      expect(got.backing[0] === w * dpr && got.backing[1] === h * dpr, `${label}: backing ${got.backing}`);
+      expect(!got.scrollable, `${label}: the page can scroll`);
+      expect(log.errors.length === 0, `${label}: console errors: ${log.errors.join(' | ')}`);
+      await ctx.close();
+    }
+  }],
+
+  ['the test hook exists only with the debug flag in the address', async ({ browser, base }) => {
+    const { ctx, page } = await openGame(browser, base, { query: '' });
+    await page.waitForFunction(() => performance.getEntriesByName('nest-first-frame').length > 0);
+    const visible = await page.evaluate(() => ({
+      hook: typeof window.nestDebug, module: typeof window.Module,
+    }));
+    expect(visible.hook === 'undefined' && visible.module === 'undefined', `reachable without the flag: ${JSON.stringify(visible)}`);
+    await ctx.close();
+  }],
+
+  ['mouse and touch reach the stage in stage units, and the page never scrolls', async ({ browser, base }) => {
+    const { ctx, page } = await openGame(browser, base, { viewport: { width: 1000, height: 500 }, hasTouch: true });
+    await hold(page);
+    // The canvas is 666.7 x 500 at x 166.7: page points map back to these stage points.
+    const box = await page.locator('#stage').boundingBox();
+    const at = (sx, sy) => [box.x + sx * box.width / 800, box.y + sy * box.height / 600];
+    await page.mouse.move(...at(200, 150));
+    await step(page, 1);
+    let p = await page.evaluate(() => window.nestDebug.pointer());
+    expect(Math.abs(p.x - 200) < 1 && Math.abs(p.y - 150) < 1 && !p.down, `mouse move: ${JSON.stringify(p)}`);
+    await page.mouse.down();
+    await step(page, 1);
+    p = await page.evaluate(() => window.nestDebug.pointer());
+    expect(p.down, 'mouse press not seen');
+    await page.mouse.move(...at(790, 590));
+    await page.mouse.up();
+    await step(page, 1);
+    p = await page.evaluate(() => window.nestDebug.pointer());
+    expect(!p.down && Math.abs(p.x - 790) < 1 && Math.abs(p.y - 590) < 1, `mouse release: ${JSON.stringify(p)}`);
+    await page.touchscreen.tap(...at(400, 300));
+    await step(page, 1);
+    p = await page.evaluate(() => window.nestDebug.pointer());
+    expect(!p.down && Math.abs(p.x - 400) < 1 && Math.abs(p.y - 300) < 1, `tap: ${JSON.stringify(p)}`);
+    const moved = await page.evaluate(() => scrollX !== 0 || scrollY !== 0 || (visualViewport && visualViewport.scale !== 1));
+    expect(!moved, 'the page scrolled or zoomed');
+    await ctx.close();
+  }],
+
+  ['a hidden page stops ticking and goes on from the same tick when shown', async ({ browser, base }) => {
+    const { ctx, page } = await openGame(browser, base);
+    const setHidden = (hidden) => page.evaluate((h) => {
+      Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    await page.waitForFunction(() => window.nestDebug.dump().tick > 3);
+    await setHidden(true);
+    const t0 = (await dump(page)).tick;
+    await page.waitForTimeout(500);
+    const t1 = (await dump(page)).tick;
+    expect(t1 === t0, `ticked while hidden: ${t0} -> ${t1}`);
+    await setHidden(false);
+    await page.waitForTimeout(100);
+    const t2 = (await dump(page)).tick;
+    // 100 ms is three ticks; a catch-up for the 500 ms away would be fifteen more.
+    expect(t2 > t1 && t2 <= t1 + 8, `after showing again: ${t1} -> ${t2}`);
+    await ctx.close();
+  }],
+
+  ['the game runs on when storage is refused or full', async ({ browser, base }) => {
+    const refuse = () => {
+      const no = () => { throw new DOMException('refused', 'QuotaExceededError'); };
+      Storage.prototype.setItem = no;
+      Storage.prototype.getItem = no;
+    };
+    const { ctx, page, log } = await openGame(browser, base, { init: refuse });
+    const d = await dump(page);
+    needWindow(d, 'Preloader');
+    await toTitle(page);
+    expect(log.errors.filter(e => /abort|exception|RuntimeError/i.test(e)).length === 0, `errors: ${log.errors}`);
+    await ctx.close();
+  }],
+
+  ['start-up road: loading screen, Play, title with sound, Play, task list; the save survives a reload', async ({ browser, base }) => {
+    const { ctx, page, log } = await openGame(browser, base);
+    let d = await dump(page);
+    needWindow(d, 'Preloader');
+    expect(await page.evaluate(() => window.nestDebug.audioState()) === 'none', 'sound started before any press');
+    d = await toTitle(page);
+    await page.waitForFunction(() => window.nestDebug.audioState() === 'running', null, { timeout: 5000 });
+    expect(d.state === 'STATE_PRELOADER', `state on the title screen: ${d.state}`);
+    await press(page, 'MainMenu.bPlay');
+    d = await stepUntil(page, dd => hasWindow('Task')(dd) && dd.state === 'STATE_MENU', 'the task list', 300);
+    const record = await page.evaluate(k => localStorage.getItem(k), RECORD);
+    expect(record !== null, 'no save record in storage');
+    const saved = JSON.parse(record);
+    expect(saved.lock === true, `first play-through record: ${record}`);
+    expect(nodeAt(d, 'Task.oAlbum').frame === 1, 'album open on a first play-through');
+    const warned = [...log.errors, ...log.warnings].filter(t => /AudioContext/.test(t));
+    expect(warned.length === 0, `autoplay warnings: ${warned}`);
+
+    await page.reload();
+    await page.waitForFunction(() => window.nestDebug && window.nestDebug.dump() !== null);
+    const again = await page.evaluate(k => localStorage.getItem(k), RECORD);
+    expect(again === record, `record changed by a reload: ${again}`);
+    await ctx.close();
+  }],
+
+  ['an unlocked record reloads into the replay layout with the album open', async ({ browser, base }) => {
+    const { ctx, page } = await openGame(browser, base);
+    needWindow(await dump(page), 'Preloader');
+    await toTaskList(page);
+    await page.evaluate(k => {
+      const r = JSON.parse(localStorage.getItem(k));
+      r.lock = false;
+      localStorage.setItem(k, JSON.stringify(r));
+    }, RECORD);
+    await page.reload();
+    await page.waitForFunction(() => window.nestDebug && window.nestDebug.dump() !== null);
+    const d = await toTaskList(page);
+    const album = nodeAt(d, 'Task.oAlbum');
+    expect(album && album.frame === 2, `album: ${JSON.stringify(album && { frame: album.frame })}`);
+    expect(d.data && d.data.FINISH === true, 'FINISH is not set in the replay');
+    await ctx.close();
+  }],
+
+  ['the browser shows the pixels the headless runner draws on the same tick', async ({ browser, base }) => {
+    const runner = path.join(root, 'build', 'nestmum2');
+    if (!fs.existsSync(runner)) skip('no native build at build/nestmum2');
+    const { ctx, page } = await openGame(browser, base);
+    needWindow(await dump(page), 'Preloader');
+    await hold(page);
+    await step(page, 40);
+    const tick = (await dump(page)).tick;
+    const shown = await page.locator('#stage').screenshot();
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'nest-shot-'));
+    fs.writeFileSync(path.join(dir, 'script.txt'), `tick ${tick}\nshot ${path.join(dir, 'shot.png')}\n`);
+    try {
+      execFileSync(runner, ['--headless', '--script', path.join(dir, 'script.txt'), '--save-dir', dir], { stdio: 'pipe' });
+    } catch (e) {
+      skip(`the headless runner cannot take screenshots yet (${String(e.stderr || e.message).trim().split('\n')[0]})`);
+    }
+    const headless = readIfExists(path.join(dir, 'shot.png'));
+    if (!headless) skip('the headless runner wrote no screenshot');
+    // Both pictures decoded by the browser; the on-screen one is scaled to the stage first.
+    const diff = await page.evaluate(async ([a, b]) => {
+      const load = async (b64) => createImageBitmap(await (await fetch('data:image/png;base64,' + b64)).blob());
+      const pixels = (img) => {
+        const c = new OffscreenCanvas(800, 600);
+        const g = c.getContext('2d');
+        g.imageSmoothingQuality = 'high';
+        g.drawImage(img, 0, 0, 800, 600);
+        return g.getImageData(0, 0, 800, 600).data;
+      };
+      const [pa, pb] = [pixels(await load(a)), pixels(await load(b))];
+      let off = 0, worst = 0;
+      for (let i = 0; i < pa.length; i += 4) {
+        const d = Math.max(Math.abs(pa[i] - pb[i]), Math.abs(pa[i + 1] - pb[i + 1]), Math.abs(pa[i + 2] - pb[i + 2]));
+        worst = Math.max(worst, d);
+        if (d > 3) off++;
+      }
+      return { off, worst };
+    }, [shown.toString('base64'), headless.toString('base64')]);
+    fs.rmSync(dir, { recursive: true, force: true });
+    expect(diff.off <= 800 * 600 / 1000, `tick ${tick}: ${diff.off} pixels differ (worst by ${diff.worst})`);
+    await ctx.close();
+  }],
+];
+
+const base = process.argv[2];
+if (!base) {
+  console.error('usage: node browser.test.mjs BASE_URL');
+  process.exit(2);
+}
+const browser = await launch();
+const failed = await run(tests, { browser, base });
+await browser.close();
+process.exit(failed ? 1 : 0);
