@@ -201,9 +201,10 @@ int WebAudio::bufferFor(const rt::SoundData& sound) {
     return r.buffer;
 }
 
-rt::VoiceId WebAudio::start(const rt::SoundData& sound, double startMs, int plays, double volume, double pan) {
-    if (sound.channels < 1 || sound.sampleRate <= 0) return 0;
-    return nest_audio_start(bufferFor(sound), startMs, plays, volume, pan);
+rt::VoiceId WebAudio::start(std::shared_ptr<const rt::SoundData> sound, double startMs, int plays, double volume,
+                            double pan) {
+    if (!sound || sound->channels < 1 || sound->sampleRate <= 0) return 0;
+    return nest_audio_start(bufferFor(*sound), startMs, plays, volume, pan);
 }
 
 void WebAudio::stop(rt::VoiceId voice) { nest_audio_stop(voice); }

@@ -5,6 +5,7 @@
 // is suspended, so positions and end notices stop with it.
 #pragma once
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,8 @@ class WebAudio : public rt::AudioPort {
 public:
     WebAudio();
 
-    rt::VoiceId start(const rt::SoundData& sound, double startMs, int plays, double volume, double pan) override;
+    rt::VoiceId start(std::shared_ptr<const rt::SoundData> sound, double startMs, int plays, double volume,
+                      double pan) override;
     void stop(rt::VoiceId voice) override;
     void setVolume(rt::VoiceId voice, double volume, double pan) override;
     double positionMs(rt::VoiceId voice) const override;
