@@ -17,7 +17,15 @@ CommandLine CommandLine::parse(int argc, char** argv) {
         else if (a == "--script") value(c.script);
         else if (a == "--save-dir") value(c.saveDir);
         else if (a == "--settings") value(c.settingsFile);
-        else if (a == "--pack") value(c.packFile);
+        else if (a == "--assets") value(c.assetDir);
+        else if (a == "--frames") {
+            std::string s;
+            value(s);
+            char* end = nullptr;
+            long n = std::strtol(s.c_str(), &end, 10);
+            if (s.empty() || !end || *end || n < 0) c.errors.push_back("--frames needs a whole number, not '" + s + "'");
+            else c.frames = int(n);
+        }
         else if (a == "--seed") {
             std::string s;
             value(s);
@@ -40,7 +48,8 @@ std::string CommandLine::usage() {
            "  --save-dir DIR        keep the save file in DIR instead of the user data folder\n"
            "  --settings FILE       read settings from FILE instead of the user config folder\n"
            "  --seed N              seed of the random source (default 1)\n"
-           "  --pack FILE           asset pack to load (default: next to the program)\n"
+           "  --assets DIR          folder of the asset pack (default: assets/ next to the program)\n"
+           "  --frames N            quit after N frames (smoke tests)\n"
            "  --list-assets         print the symbols and sounds of the asset pack as JSON\n"
            "  --help                show this text\n";
 }

@@ -12,7 +12,8 @@ struct CommandLine {
     std::string script;         // --script FILE
     std::string saveDir;        // --save-dir DIR
     std::string settingsFile;   // --settings FILE
-    std::string packFile;       // --pack FILE
+    std::string assetDir;       // --assets DIR
+    int frames = 0;             // --frames N: quit after N frames (0: run until closed)
     uint64_t seed = 1;          // --seed N
     std::vector<std::string> errors;
 

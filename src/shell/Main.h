@@ -4,6 +4,8 @@
 #pragma once
 #include <map>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <string>
 
 #include "runtime/EventDispatcher.h"
@@ -44,7 +46,11 @@ public:
     void cleanMemory();
 
 private:
+    rt::MovieClip* transition(const char* name);         // the fade's clip, shown on first use
+    void swapWindows();
     void fadeEnded();
+    std::optional<std::pair<std::string, std::string>> m_pending;  // change asked while uncovering
+    bool m_fadeHeld = false;
     std::map<std::string, rt::MovieClip*> m_windows;     // slot per name ("windowTask" ...), not owning
     std::unique_ptr<rt::Timer> m_memoryTimer;
     rt::ListenerId m_enterFrame = 0;

@@ -1,0 +1,61 @@
+// Start-up and shut-down shared by every front end.
+#include "app/GameSession.h"
+
+#include <filesystem>
+
+#include "runtime/LocalStore.h"
+#include "shell/AnalyticsClient.h"
+#include "shell/Main.h"
+#include "state/DataGame.h"
+#if __has_include("runtime/AssetPack.h")
+#include "runtime/AssetPack.h"
+#define NEST_HAVE_ASSET_PACK 1
+#endif
+#if __has_include("runtime/SoundBank.h")
+#include "runtime/SoundBank.h"
+#define NEST_HAVE_SOUND_BANK 1
+#endif
+#if __has_include("sound/SoundGame.h")
+#include "sound/SoundGame.h"
+#define NEST_HAVE_SOUND_GAME 1
+#endif
+
+GameSession::GameSession(rt::Platform platform, uint64_t seed) : m_stage(platform) {
+    m_stage.random().reseed(seed);
+    DataGame::reset();
+}
+
+GameSession::~GameSession() { close(); }
+
+bool GameSession::loadAssets(const std::string& dir, std::string* error) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    for (const char* f : {"library.pack", "sounds.pack"}) {
+        auto size = fs::file_size(fs::path(dir) / f, ec);
+        if (!ec) m_assetBytes += size;
+    }
+#ifdef NEST_HAVE_ASSET_PACK
+    if (!rt::AssetPack::load(dir + "/library.pack", m_stage.library(), error)) return false;
+#endif
+#ifdef NEST_HAVE_SOUND_BANK
+    if (!rt::SoundBank::load(dir + "/sounds.pack", m_stage.library(), error)) return false;
+#endif
+    (void)error;
+    return true;
+}
+
+void GameSession::start() {
+    rt::Stage::CodeScope scope(m_stage);
+    m_record = std::make_unique<rt::LocalStore>("Nestmum2SO", m_stage.platform().store);
+    DataGame::init(m_record.get());
+    auto main = std::make_unique<Main>();
+    m_main = main.get();
+    m_main->setName("Main");
+    m_stage.root().addChild(std::move(main));  // attaching runs the manager's start-up
+}
+
+void GameSession::close() {
+    if (m_closed) return;
+    m_closed = true;
+    if (m_record) m_record->flush();
+}

@@ -1,0 +1,286 @@
+// Script execution, dumps and screenshots of the headless runner.
+#include "app/HeadlessRunner.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "platform/AudioPort.h"
+#include "platform/DisplayPort.h"
+#include "platform/StorePort.h"
+#include "runtime/LocalStore.h"
+#include "runtime/MovieClip.h"
+#include "runtime/PngFile.h"
+#include "runtime/TextField.h"
+#include "shell/Main.h"
+#include "state/DataGame.h"
+#if __has_include("platform/FileStore.h")
+#include "platform/FileStore.h"
+#define NEST_HAVE_FILE_STORE 1
+#endif
+
+namespace {
+
+// Keeps the record in memory when the runner has no save folder.
+class MemoryStore : public rt::StorePort {
+public:
+    std::optional<std::string> read(const std::string& name) override {
+        auto it = m_records.find(name);
+        if (it == m_records.end()) return std::nullopt;
+        return it->second;
+    }
+    bool write(const std::string& name, const std::string& text) override {
+        m_records[name] = text;
+        return true;
+    }
+    std::string quarantine(const std::string& name) override {
+        m_records.erase(name);
+        return name + ".broken";
+    }
+
+private:
+    std::map<std::string, std::string> m_records;
+};
+
+// Keeps the latest frame so that `shot` can write it.
+class FrameKeeper : public rt::DisplayPort {
+public:
+    void present(const rt::Image& frame, const std::vector<rt::Rect>&) override { m_frame = frame; }
+    void setCursor(rt::Cursor c) override { m_cursor = c; }
+    const rt::Image& frame() const { return m_frame; }
+    rt::Cursor cursor() const { return m_cursor; }
+
+private:
+    rt::Image m_frame;
+    rt::Cursor m_cursor = rt::Cursor::Arrow;
+};
+
+std::vector<std::string> words(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> out;
+    for (std::string w; in >> w;) out.push_back(w);
+    return out;
+}
+
+bool parseNumber(const std::string& s, double& out) {
+    try {
+        size_t used = 0;
+        out = std::stod(s, &used);
+        return used == s.size();
+    } catch (...) {
+        return false;
+    }
+}
+
+}  // namespace
+
+HeadlessRunner::HeadlessRunner(Options options) : m_options(std::move(options)) {
+#ifdef NEST_HAVE_FILE_STORE
+    if (!m_options.saveDir.empty()) m_store = std::make_unique<rt::FileStore>(m_options.saveDir);
+#endif
+    if (!m_store) m_store = std::make_unique<MemoryStore>();
+    m_display = std::make_unique<FrameKeeper>();
+    rt::Platform platform;
+    platform.display = m_display.get();
+    platform.audio = m_audio.get();
+    platform.store = m_store.get();
+    platform.system = &m_system;
+    m_session = std::make_unique<GameSession>(platform, m_options.seed);
+}
+
+HeadlessRunner::~HeadlessRunner() { m_session.reset(); }
+
+bool HeadlessRunner::start(std::string* error) {
+    if (!m_options.assetDir.empty() && !m_session->loadAssets(m_options.assetDir, error)) return false;
+    uint64_t bytes = m_session->assetBytes();
+    m_system.setBytes(bytes, bytes);  // everything is on disk from the start
+    m_session->start();
+    return true;
+}
+
+void HeadlessRunner::ticks(int n) {
+    for (int i = 0; i < n; ++i) m_session->tick();
+}
+
+rt::DisplayObject* HeadlessRunner::find(const std::string& path) {
+    Main* main = m_session->main();
+    if (!main || path.empty()) return nullptr;
+    size_t dot = path.find('.');
+    rt::MovieClip* w = main->window(path.substr(0, dot));
+    if (!w || dot == std::string::npos) return w;
+    return w->findByPath(path.substr(dot + 1));
+}
+
+std::optional<rt::Point> HeadlessRunner::hitPoint(rt::DisplayObject* object) {
+    if (!object) return std::nullopt;
+    rt::Stage& stage = m_session->stage();
+    rt::Rect b = object->stageBounds().intersected({0, 0, double(rt::Stage::Width), double(rt::Stage::Height)});
+    if (b.isEmpty()) return std::nullopt;
+    auto hitsObject = [&](rt::Point p) {
+        for (rt::DisplayObject* t = stage.hitTarget(p); t; t = t->parent())
+            if (t == object) return true;
+        return false;
+    };
+    // The hit point nearest the centre of the bounds, found on a grid over them.
+    rt::Point centre{b.x + b.width / 2, b.y + b.height / 2};
+    if (hitsObject(centre)) return centre;
+    std::optional<rt::Point> best;
+    double bestDistance = 0;
+    double step = std::max(1.0, std::min(b.width, b.height) / 24);
+    for (double y = b.y + step / 2; y < b.bottom(); y += step)
+        for (double x = b.x + step / 2; x < b.right(); x += step) {
+            rt::Point p{x, y};
+            double d = (x - centre.x) * (x - centre.x) + (y - centre.y) * (y - centre.y);
+            if ((!best || d < bestDistance) && hitsObject(p)) { best = p; bestDistance = d; }
+        }
+    return best;
+}
+
+bool HeadlessRunner::click(const std::string& path, std::string* error) {
+    rt::DisplayObject* object = find(path);
+    if (!object) {
+        if (error) *error = "click: nothing at '" + path + "'";
+        return false;
+    }
+    std::optional<rt::Point> p = hitPoint(object);
+    if (!p) {
+        if (error) *error = "click: '" + path + "' cannot be hit (hidden, covered, outside the stage or not taking the pointer)";
+        return false;
+    }
+    rt::Stage& stage = m_session->stage();
+    stage.pointerMove(p->x, p->y);
+    stage.pointerDown(p->x, p->y);
+    stage.pointerUp(p->x, p->y);
+    ticks(1);
+    return true;
+}
+
+bool HeadlessRunner::runLine(const std::string& raw, std::string* error) {
+    std::string line = raw.substr(0, raw.find('#'));
+    std::vector<std::string> w = words(line);
+    if (w.empty()) return true;
+    const std::string& cmd = w[0];
+    auto fail = [&](const std::string& why) {
+        if (error) *error = why;
+        return false;
+    };
+    auto need = [&](size_t n) { return w.size() == n + 1; };
+    if (cmd == "tick") {
+        double n;
+        if (!need(1) || !parseNumber(w[1], n) || n < 0) return fail("tick needs a number of ticks");
+        ticks(int(n));
+        return true;
+    }
+    if (cmd == "move" || cmd == "press" || cmd == "release") {
+        double x, y;
+        if (!need(2) || !parseNumber(w[1], x) || !parseNumber(w[2], y)) return fail(cmd + " needs X Y");
+        rt::Stage& s = m_session->stage();
+        if (cmd == "move") s.pointerMove(x, y);
+        else if (cmd == "press") s.pointerDown(x, y);
+        else s.pointerUp(x, y);
+        return true;
+    }
+    if (cmd == "click") {
+        if (!need(1)) return fail("click needs a PATH");
+        return click(w[1], error);
+    }
+    if (cmd == "until") {
+        double n;
+        if (!need(2) || !parseNumber(w[2], n)) return fail("until needs PATH and a number of ticks");
+        for (int i = 0; i < int(n); ++i) {
+            if (find(w[1])) return true;
+            ticks(1);
+        }
+        if (find(w[1])) return true;
+        return fail("until: '" + w[1] + "' did not appear within " + w[2] + " ticks");
+    }
+    if (cmd == "dump") {
+        if (!need(1)) return fail("dump needs a FILE");
+        std::ofstream out(w[1]);
+        if (!out) return fail("dump: cannot write '" + w[1] + "'");
+        out << dump().dump(2) << "\n";
+        return bool(out) || fail("dump: cannot write '" + w[1] + "'");
+    }
+    if (cmd == "shot") {
+        if (!need(1)) return fail("shot needs a FILE");
+        return writeShot(w[1], error);
+    }
+    return fail("unknown command '" + cmd + "'");
+}
+
+int HeadlessRunner::runScript(const std::string& file) {
+    std::ifstream in(file);
+    if (!in) {
+        std::fprintf(stderr, "nestmum2: cannot read script '%s'\n", file.c_str());
+        return 1;
+    }
+    std::string line, error;
+    for (int n = 1; std::getline(in, line); ++n) {
+        if (!runLine(line, &error)) {
+            std::fprintf(stderr, "nestmum2: %s:%d: %s\n", file.c_str(), n, error.c_str());
+            m_session->close();
+            return 1;
+        }
+        if (m_system.exitRequested()) break;
+    }
+    m_session->close();
+    return 0;
+}
+
+nlohmann::json HeadlessRunner::node(const rt::DisplayObject& o) {
+    rt::Rect b = o.stageBounds();
+    nlohmann::json j{{"name", o.name()},
+                     {"visible", o.visible()},
+                     {"alpha", o.alpha()},
+                     {"x", o.x()},
+                     {"y", o.y()},
+                     {"bounds", {b.x, b.y, b.width, b.height}},
+                     {"mouseEnabled", o.mouseEnabled()}};
+    if (auto* mc = dynamic_cast<const rt::MovieClip*>(&o)) {
+        j["symbol"] = mc->symbolName();
+        j["frame"] = mc->currentFrame();
+        j["label"] = mc->currentLabel();
+        j["totalFrames"] = mc->totalFrames();
+        j["mouseChildren"] = mc->mouseChildren();
+        nlohmann::json kids = nlohmann::json::array();
+        for (int i = 0; i < mc->numChildren(); ++i) {
+            const rt::DisplayObject* c = mc->getChildAt(i);
+            if (c->kind() != rt::DisplayKind::Shape) kids.push_back(node(*c));
+        }
+        j["children"] = kids;
+    } else if (auto* t = dynamic_cast<const rt::TextField*>(&o)) {
+        j["text"] = t->text();
+        j["children"] = nlohmann::json::array();
+    }
+    return j;
+}
+
+nlohmann::json HeadlessRunner::dump() {
+    rt::Stage& stage = m_session->stage();
+    Main* main = m_session->main();
+    nlohmann::json windows = nlohmann::json::array();
+    for (int i = 0; i < stage.root().numChildren(); ++i) {
+        rt::DisplayObject* c = stage.root().getChildAt(i);
+        if (main && c != main && main->window(c->name()) == c) windows.push_back({{"name", c->name()}, {"tree", node(*c)}});
+    }
+    nlohmann::json save = DataGame::SONestmum2 ? DataGame::SONestmum2->data() : nlohmann::json::object();
+    return {{"tick", stage.tickCount()},
+            {"state", main ? Main::stateName(main->state) : "none"},
+            {"windows", windows},
+            {"data", DataGame::toJson()},
+            {"save", save},
+            {"sounds", nlohmann::json::array()},
+            {"playing", {{"BGM", nlohmann::json::array()}, {"SFX", nlohmann::json::array()}}},
+            {"links", m_system.links()},
+            {"cursor", static_cast<FrameKeeper*>(m_display.get())->cursor() == rt::Cursor::Hand ? "hand" : "arrow"}};
+}
+
+bool HeadlessRunner::writeShot(const std::string& file, std::string* error) {
+    rt::Stage& stage = m_session->stage();
+    stage.compositor().compose(stage.root());
+    if (!rt::writePng(stage.compositor().frame(), file)) {
+        if (error) *error = "shot: cannot write '" + file + "'";
+        return false;
+    }
+    return true;
+}

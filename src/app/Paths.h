@@ -1,0 +1,10 @@
+// Where the program finds its assets and keeps its save file and settings.
+#pragma once
+#include <string>
+
+namespace paths {
+std::string executableDir();        // folder of the running program
+std::string defaultAssetDir();      // <program folder>/assets
+std::string userDataDir();          // $XDG_DATA_HOME/nestmum2, else ~/.local/share/nestmum2
+std::string userConfigDir();        // $XDG_CONFIG_HOME/nestmum2, else ~/.config/nestmum2
+}  // namespace paths

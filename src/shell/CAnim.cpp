@@ -1,0 +1,9 @@
+// Self-advancing clips: one frame per broadcast.
+#include "shell/CAnim.h"
+
+CAnim::CAnim() : BaseMovieClip("update") {
+    AddDispatcher();
+    stop();
+}
+
+void CAnim::Update(rt::Event&) { nextFrame(); }
