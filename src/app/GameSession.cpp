@@ -6,6 +6,7 @@
 #include "runtime/LocalStore.h"
 #include "shell/AnalyticsClient.h"
 #include "shell/Main.h"
+#include "sound/SoundGame.h"
 #include "state/DataGame.h"
 #if __has_include("runtime/AssetPack.h")
 #include "runtime/AssetPack.h"
@@ -15,14 +16,11 @@
 #include "runtime/SoundBank.h"
 #define NEST_HAVE_SOUND_BANK 1
 #endif
-#if __has_include("sound/SoundGame.h")
-#include "sound/SoundGame.h"
-#define NEST_HAVE_SOUND_GAME 1
-#endif
 
 GameSession::GameSession(rt::Platform platform, uint64_t seed) : m_stage(platform) {
     m_stage.random().reseed(seed);
     DataGame::reset();
+    SoundGame::reset();
 }
 
 GameSession::~GameSession() { close(); }

@@ -8,6 +8,7 @@
 #include "platform/AudioPort.h"
 #include "platform/DisplayPort.h"
 #include "platform/StorePort.h"
+#include "platform/headless/HeadlessAudio.h"
 #include "runtime/LocalStore.h"
 #include "runtime/MovieClip.h"
 #include "runtime/PngFile.h"
@@ -80,12 +81,14 @@ HeadlessRunner::HeadlessRunner(Options options) : m_options(std::move(options)) 
 #endif
     if (!m_store) m_store = std::make_unique<MemoryStore>();
     m_display = std::make_unique<FrameKeeper>();
+    m_audio = std::make_unique<rt::HeadlessAudio>();
     rt::Platform platform;
     platform.display = m_display.get();
     platform.audio = m_audio.get();
     platform.store = m_store.get();
     platform.system = &m_system;
     m_session = std::make_unique<GameSession>(platform, m_options.seed);
+    static_cast<rt::HeadlessAudio*>(m_audio.get())->setTickSource([this] { return m_session->stage().tickCount(); });
 }
 
 HeadlessRunner::~HeadlessRunner() { m_session.reset(); }

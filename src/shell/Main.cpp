@@ -19,6 +19,7 @@
 #include "runtime/Stage.h"
 #include "runtime/Timer.h"
 #include "shell/BaseMovieClip.h"
+#include "sound/SoundGame.h"
 #include "shell/AnalyticsClient.h"
 #include "state/DataGame.h"
 
@@ -131,7 +132,7 @@ void Main::changeWindowFromTo(const std::string& from, const std::string& to) {
 // ---- the frame handler ----------------------------------------------------------------
 
 void Main::onEnterFrame() {
-    // The sound front counts down its delayed effects first, in every state.
+    SoundGame::checkDelaySFX();  // first, in every state, fades included
     switch (state) {
     case State::STATE_GAME: RunStateGame(); break;
     case State::STATE_FADEIN: windowFadeIN(); break;
