@@ -7,18 +7,16 @@
 
 #include "platform/AudioPort.h"
 #include "platform/DisplayPort.h"
+#include "platform/FileStore.h"
 #include "platform/StorePort.h"
 #include "platform/headless/HeadlessAudio.h"
+#include "app/Shutdown.h"
 #include "runtime/LocalStore.h"
 #include "runtime/MovieClip.h"
 #include "runtime/PngFile.h"
 #include "runtime/TextField.h"
 #include "shell/Main.h"
 #include "state/DataGame.h"
-#if __has_include("platform/FileStore.h")
-#include "platform/FileStore.h"
-#define NEST_HAVE_FILE_STORE 1
-#endif
 
 namespace {
 
@@ -76,9 +74,7 @@ bool parseNumber(const std::string& s, double& out) {
 }  // namespace
 
 HeadlessRunner::HeadlessRunner(Options options) : m_options(std::move(options)) {
-#ifdef NEST_HAVE_FILE_STORE
     if (!m_options.saveDir.empty()) m_store = std::make_unique<rt::FileStore>(m_options.saveDir);
-#endif
     if (!m_store) m_store = std::make_unique<MemoryStore>();
     m_display = std::make_unique<FrameKeeper>();
     m_audio = std::make_unique<rt::HeadlessAudio>();
@@ -102,7 +98,7 @@ bool HeadlessRunner::start(std::string* error) {
 }
 
 void HeadlessRunner::ticks(int n) {
-    for (int i = 0; i < n; ++i) m_session->tick();
+    for (int i = 0; i < n && !shutdown::requested(); ++i) m_session->tick();
 }
 
 rt::DisplayObject* HeadlessRunner::find(const std::string& path) {
@@ -224,7 +220,7 @@ int HeadlessRunner::runScript(const std::string& file) {
             m_session->close();
             return 1;
         }
-        if (m_system.exitRequested()) break;
+        if (m_system.exitRequested() || shutdown::requested()) break;
     }
     m_session->close();
     return 0;

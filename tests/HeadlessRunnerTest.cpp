@@ -1,0 +1,151 @@
+// The headless runner: script lines, their errors, the dump, and the save across runs.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "Fixtures.h"
+#include "app/HeadlessRunner.h"
+#include "runtime/LocalStore.h"
+#include "shell/Main.h"
+#include "state/DataGame.h"
+
+namespace fs = std::filesystem;
+using namespace fixture;
+
+namespace {
+
+fs::path tempDir(const std::string& tag) {
+    fs::path d = fs::temp_directory_path() / ("nestmum2-" + tag + "-" + std::to_string(::getpid()));
+    fs::remove_all(d);
+    fs::create_directories(d);
+    return d;
+}
+
+// A runner whose windows are fixture symbols: a preloader with a button and a hidden clip.
+std::unique_ptr<HeadlessRunner> fixtureRunner(const std::string& saveDir = "") {
+    auto r = std::make_unique<HeadlessRunner>(HeadlessRunner::Options{saveDir, "", "", 7});
+    rt::Library& lib = r->session().stage().library();
+    solidDrawing(lib, "pad", 0, 0, 40, 40);
+    lib.addSymbol(symbol("Pad", 1, {draw("pad")}));
+    rt::ChildDef hidden = place("ghost", "Pad", 1, 1, 300, 300);
+    hidden.visible = false;
+    lib.addSymbol(symbol("Preloader", 1, {place("bGo", "Pad", 1, 1, 100, 100), hidden}));
+    std::string error;
+    EXPECT_TRUE(r->start(&error)) << error;
+    return r;
+}
+
+TEST(HeadlessRunner, ScriptLinesAndTheirErrors) {
+    auto r = fixtureRunner();
+    struct Case { const char* line; bool ok; const char* error; };
+    for (Case c : std::vector<Case>{{"# a comment", true, ""},
+                                    {"", true, ""},
+                                    {"tick 3", true, ""},
+                                    {"move 10 20   # trailing comment", true, ""},
+                                    {"tick", false, "tick needs a number of ticks"},
+                                    {"press 1", false, "press needs X Y"},
+                                    {"dance 1 2", false, "unknown command 'dance'"},
+                                    {"click Preloader.nothing", false, "click: nothing at 'Preloader.nothing'"},
+                                    {"click Preloader.ghost", false, "cannot be hit"},
+                                    {"until Preloader.never 2", false, "did not appear within 2 ticks"},
+                                    {"click Preloader.bGo", true, ""}}) {
+        std::string error;
+        EXPECT_EQ(r->runLine(c.line, &error), c.ok) << c.line;
+        EXPECT_NE(error.find(c.error), std::string::npos) << c.line << " -> " << error;
+    }
+}
+
+TEST(HeadlessRunner, ClickPressesWhereTheClipIsHit) {
+    auto r = fixtureRunner();
+    rt::DisplayObject* go = r->find("Preloader.bGo");
+    ASSERT_NE(go, nullptr);
+    std::vector<std::string> seen;
+    for (auto& type : {rt::Events::MouseDown, rt::Events::MouseUp, rt::Events::Click})
+        go->addEventListener(type, [&](rt::Event& e) { seen.push_back(e.type); });
+    uint64_t before = r->session().stage().tickCount();
+    std::string error;
+    ASSERT_TRUE(r->click("Preloader.bGo", &error)) << error;
+    EXPECT_EQ(seen, (std::vector<std::string>{"mouseDown", "mouseUp", "click"}));
+    EXPECT_EQ(r->session().stage().tickCount(), before + 1);
+    auto p = r->hitPoint(go);
+    ASSERT_TRUE(p);
+    EXPECT_TRUE(go->stageBounds().contains(*p));
+}
+
+TEST(HeadlessRunner, DumpHasTheAgreedShape) {
+    auto r = fixtureRunner();
+    r->runLine("tick 2", nullptr);
+    nlohmann::json d = r->dump();
+    for (const char* key : {"tick", "state", "windows", "data", "save", "sounds", "playing", "links"})
+        EXPECT_TRUE(d.contains(key)) << key;
+    EXPECT_EQ(d["tick"], 2);
+    EXPECT_EQ(d["state"], "STATE_PRELOADER");
+    ASSERT_EQ(d["windows"].size(), 1u);
+    EXPECT_EQ(d["windows"][0]["name"], "Preloader");
+    const nlohmann::json& tree = d["windows"][0]["tree"];
+    for (const char* key : {"name", "symbol", "frame", "label", "totalFrames", "visible", "alpha", "x", "y", "bounds",
+                            "mouseEnabled", "mouseChildren", "children"})
+        EXPECT_TRUE(tree.contains(key)) << key;
+    EXPECT_EQ(tree["children"][0]["name"], "bGo");
+    EXPECT_EQ(tree["children"][0]["bounds"], nlohmann::json::array({100, 100, 40, 40}));
+    EXPECT_EQ(d["data"]["STEPNOW"], 1);
+    EXPECT_EQ(d["data"]["FRAMEMOMSKIN"], 2);
+}
+
+TEST(HeadlessRunner, PhotosSavedInOneRunAreReadBackByTheNext) {
+    fs::path dir = tempDir("runs");
+    {
+        auto r = fixtureRunner(dir.string());
+        DataGame::LOAD();
+        DataGame::FRAMEMOMSKIN = 4;
+        ASSERT_EQ(DataGame::SAVEPHOTO(), 1);
+        r->runScript((dir / "missing-script.txt").string());  // the end of a script flushes too
+    }
+    auto r = fixtureRunner(dir.string());
+    const nlohmann::json& save = DataGame::SONestmum2->data();
+    ASSERT_TRUE(save.contains("arrDressMom"));
+    EXPECT_EQ(save["arrDressMom"][1]["skin"], 4);
+    EXPECT_EQ(DataGame::FRAMEMOMSKIN, 2) << "looks start at their defaults in a new run";
+    fs::remove_all(dir);
+}
+
+// The program itself: flags, exit statuses and the shut-down flush.
+struct ProgramRun { int status; std::string out; };
+ProgramRun runProgram(const std::string& args) {
+    std::string cmd = std::string(NEST_BINARY_DIR) + "/nestmum2 " + args + " 2>&1";
+    ProgramRun r{0, ""};
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return {-1, ""};
+    char buf[512];
+    while (fgets(buf, sizeof buf, p)) r.out += buf;
+    int st = pclose(p);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return r;
+}
+
+TEST(Program, FlagsAndStatuses) {
+    fs::path dir = tempDir("flags");
+    std::ofstream(dir / "bad.txt") << "tick 1\nclick Nowhere.at.all\n";
+    std::ofstream(dir / "good.txt") << "tick 5\ndump " << (dir / "d.json").string() << "\n";
+    struct Case { std::string args; int status; const char* says; };
+    for (const Case& c : std::vector<Case>{
+             {"--help", 0, "--headless"},
+             {"--headless", 2, "--headless needs --script FILE"},
+             {"--bogus", 2, "unknown flag '--bogus'"},
+             {"--seed x --headless --script a", 2, "--seed needs a whole number"},
+             {"--headless --script " + (dir / "bad.txt").string() + " --save-dir " + dir.string(), 1, "bad.txt:2: click: nothing at 'Nowhere.at.all'"},
+             {"--headless --script " + (dir / "good.txt").string() + " --save-dir " + dir.string(), 0, ""}}) {
+        ProgramRun r = runProgram(c.args);
+        EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.out;
+        EXPECT_NE(r.out.find(c.says), std::string::npos) << c.args << "\n" << r.out;
+    }
+    std::ifstream in(dir / "d.json");
+    nlohmann::json d = nlohmann::json::parse(in, nullptr, false);
+    EXPECT_EQ(d["tick"], 5);
+    fs::remove_all(dir);
+}
+
+}  // namespace
