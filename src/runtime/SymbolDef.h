@@ -65,6 +65,7 @@ struct FrameAction {
 
 struct SymbolDef {
     std::string name;
+    std::string className;                        // class that gives it behaviour when none is registered under its name
     int totalFrames = 1;
     std::map<std::string, int> labels;            // label -> frame
     std::multimap<int, FrameAction> actions;      // frame -> actions, in order

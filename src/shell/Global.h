@@ -1,5 +1,7 @@
 // Static utilities every screen shares: the key and index of instance names, the pointer
-// switch of a clip and its children, and the overlap test of two display objects.
+// switch of a clip and its children, the overlap test of two display objects, and the
+// promotional links (the maker's web pages with campaign parameters) with the logo-hiding
+// rule. The addresses and domain names are settings (app/Settings.h).
 #pragma once
 #include <cstdint>
 #include <string>
@@ -7,6 +9,7 @@
 namespace rt {
 class DisplayObject;
 class MovieClip;
+struct Event;
 }  // namespace rt
 
 class Global {
@@ -17,4 +20,24 @@ public:
     static int32_t getNumber(const std::string& instanceName);       // the digits joined as one number: the index (0 without digits)
     static void setMouseEnable(rt::MovieClip* clip, bool enabled);   // the clip and everything inside it
     static bool hitBox(const rt::DisplayObject* a, const rt::DisplayObject* b);  // stage bounds overlap
+
+    // Promotional links. Each opens one address in a new browser window through the
+    // platform; the game goes on running.
+    static inline const std::string GAME_ID = "nestmum2";   // campaign source name
+    static inline const std::string linkSplash = "&utm_medium=branding&utm_content=splash&utm_campaign=games";
+    static inline const std::string linkButton = "&utm_medium=branding&utm_content=buttons&utm_campaign=games";
+    static inline const std::string linkLogo = "&utm_medium=branding&utm_content=logos&utm_campaign=games";
+    static std::string linkWebsite();                      // the maker's portal home page (setting)
+    static std::string linkOther1();                       // first cross-promotion page (setting)
+    static std::string linkOther2();                       // second cross-promotion page (setting)
+
+    static void moreSplash(rt::Event* e = nullptr); // portal, "splash" tail: the loading screen
+    static void moreLogo(rt::Event* e = nullptr);   // portal, "logos" tail: the maker's logo
+    static void moreGames(rt::Event* e = nullptr);  // portal, "buttons" tail: more-games buttons
+    static void otherGames(rt::Event& e);           // bOther1 / bOther2 (index of the clicked clip's name), "buttons" tail
+    static void androidGames(rt::Event* e = nullptr); // the mobile-games page, no campaign tail
+    static bool siteLock();                                // loaded from one of the two portal domains
+
+private:
+    static void open(const std::string& url);              // through the platform, when there is one
 };

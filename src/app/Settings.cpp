@@ -1,0 +1,140 @@
+// Settings: defaults, shape checks, reading the JSON file.
+#include "app/Settings.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <sstream>
+
+#include "platform/LinkPolicy.h"
+
+namespace {
+
+bool isLowerHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
+bool isUpperHex(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); }
+
+struct Field {
+    const char* key;
+    std::string Settings::*member;
+    bool (*valid)(const std::string&);
+    const char* shape;       // said when a value does not fit
+    bool secret;             // the value is not echoed in messages
+};
+
+const Field kFields[] = {
+    {"portalHomePage", &Settings::portalHomePage, &Settings::isWebAddress, "an http or https address", false},
+    {"crossPromotionPage1", &Settings::crossPromotionPage1, &Settings::isWebAddress, "an http or https address", false},
+    {"crossPromotionPage2", &Settings::crossPromotionPage2, &Settings::isWebAddress, "an http or https address", false},
+    {"mobileGamesPage", &Settings::mobileGamesPage, &Settings::isWebAddress, "an http or https address", false},
+    {"portalDomain1", &Settings::portalDomain1, &Settings::isDomainName, "a domain name such as games.example.com", false},
+    {"portalDomain2", &Settings::portalDomain2, &Settings::isDomainName, "a domain name such as games.example.com", false},
+    {"analyticsGameId", &Settings::analyticsGameId, &Settings::isGameId, "32 lower-case hexadecimal digits", false},
+    {"analyticsPublisherKey", &Settings::analyticsPublisherKey, &Settings::isPublisherKey,
+     "an upper-case hexadecimal GUID (8-4-4-4-12) followed by a hyphen, a lower-case letter and a digit", true},
+};
+
+}  // namespace
+
+Settings& Settings::active() {
+    static Settings s;
+    return s;
+}
+
+bool Settings::isWebAddress(const std::string& v) { return rt::LinkPolicy::allows(v); }
+
+bool Settings::isDomainName(const std::string& v) {
+    if (v.empty() || v.size() > 253) return false;
+    size_t label = 0;
+    for (char c : v) {
+        if (c == '.') {
+            if (label == 0) return false;
+            label = 0;
+            continue;
+        }
+        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
+        if (!ok) return false;
+        ++label;
+    }
+    return label > 0;
+}
+
+bool Settings::isGameId(const std::string& v) {
+    if (v.size() != 32) return false;
+    for (char c : v)
+        if (!isLowerHex(c)) return false;
+    return true;
+}
+
+bool Settings::isPublisherKey(const std::string& v) {
+    // 8-4-4-4-12 upper-case hex, then "-", a lower-case letter and a digit: 39 characters.
+    static const int groups[] = {8, 4, 4, 4, 12};
+    if (v.size() != 39) return false;
+    size_t i = 0;
+    for (int g = 0; g < 5; ++g) {
+        for (int k = 0; k < groups[g]; ++k, ++i)
+            if (!isUpperHex(v[i])) return false;
+        if (v[i++] != '-') return false;
+    }
+    return v[i] >= 'a' && v[i] <= 'z' && v[i + 1] >= '0' && v[i + 1] <= '9';
+}
+
+nlohmann::json Settings::defaultsJson() { return Settings{}.toJson(); }
+
+nlohmann::json Settings::toJson() const {
+    nlohmann::json j = nlohmann::json::object();
+    for (const Field& f : kFields) j[f.key] = this->*f.member;
+    return j;
+}
+
+Settings Settings::fromText(const std::string& text, std::ostream& err) {
+    Settings s;
+    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        err << "settings: the file is not a JSON object; every setting keeps its default\n";
+        return s;
+    }
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const Field* field = nullptr;
+        for (const Field& f : kFields)
+            if (it.key() == f.key) field = &f;
+        if (!field) {
+            err << "settings: unknown key \"" << it.key() << "\" is ignored\n";
+            continue;
+        }
+        const Settings defaults;
+        const std::string& fallback = defaults.*(field->member);
+        if (!it.value().is_string() || !field->valid(it.value().get<std::string>())) {
+            err << "settings: " << field->key << " must be " << field->shape;
+            if (!field->secret && it.value().is_string()) err << " (got \"" << it.value().get<std::string>() << "\")";
+            if (!field->secret) err << "; using \"" << fallback << "\"";
+            else err << "; using the default";
+            err << "\n";
+            continue;
+        }
+        s.*(field->member) = it.value().get<std::string>();
+    }
+    return s;
+}
+
+Settings Settings::fromFile(const std::string& path, bool required, std::ostream& err) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        if (required) err << "settings: cannot read " << path << "; every setting keeps its default\n";
+        return Settings{};
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::ostringstream messages;
+    Settings s = fromText(text.str(), messages);
+    // Name the file in every message so that the player knows which one to mend.
+    std::istringstream lines(messages.str());
+    for (std::string line; std::getline(lines, line);) err << path << ": " << line << "\n";
+    return s;
+}
+
+std::string Settings::defaultPath() {
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) return std::string(xdg) + "/nestmum2/settings.json";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.config/nestmum2/settings.json";
+    return {};
+}

@@ -1,0 +1,53 @@
+// The values that differ between installations: the web addresses of the promotional
+// links, the portal domain names of the logo-hiding rule and the analytics identifiers.
+// Read from a JSON object file; every key is optional, and a missing file means defaults.
+// A value of the wrong shape is said on stderr and replaced by its default.
+//
+// Keys and defaults (also in defaultsJson()):
+//   portalHomePage        "https://games.example.com/"                 base of the maker's links
+//   crossPromotionPage1   "https://games.example.com/games/sunny-farm"  first advert box
+//   crossPromotionPage2   "https://games.example.com/games/star-bakery" second advert box
+//   mobileGamesPage       "https://mobile.games.example.com/?girls"     mobile-games logo
+//   portalDomain1         "games.example.com"                          loaded from here: hide the mobile logo
+//   portalDomain2         "games.example.net"
+//   analyticsGameId       32 lower-case hexadecimal digits
+//   analyticsPublisherKey GUID in upper-case hexadecimal (8-4-4-4-12), a hyphen, a lower-case letter, a digit
+#pragma once
+#include <iosfwd>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+class Settings {
+public:
+    std::string portalHomePage = "https://games.example.com/";
+    std::string crossPromotionPage1 = "https://games.example.com/games/sunny-farm";
+    std::string crossPromotionPage2 = "https://games.example.com/games/star-bakery";
+    std::string mobileGamesPage = "https://mobile.games.example.com/?girls";
+    std::string portalDomain1 = "games.example.com";
+    std::string portalDomain2 = "games.example.net";
+    std::string analyticsGameId = "0123456789abcdef0123456789abcdef";
+    std::string analyticsPublisherKey = "01234567-89AB-CDEF-0123-456789ABCDEF-a1";
+
+    // The settings in force; the program fills them at start, the game reads them.
+    static Settings& active();
+
+    // Reads a settings text. Each bad value, an unknown key, or a text that is no JSON
+    // object is said on err ("settings: ..."), and the affected values keep their defaults.
+    static Settings fromText(const std::string& text, std::ostream& err);
+    // Reads a settings file. A missing file gives the defaults, said on err only when
+    // required (the file was named on the command line).
+    static Settings fromFile(const std::string& path, bool required, std::ostream& err);
+    // Where the desktop looks when no file is named: $XDG_CONFIG_HOME or ~/.config, then
+    // nestmum2/settings.json; "" when neither is known.
+    static std::string defaultPath();
+
+    static nlohmann::json defaultsJson();           // every key with its default
+    nlohmann::json toJson() const;                  // every key with its value (the publisher key included)
+
+    // Shape checks, one per kind of value.
+    static bool isWebAddress(const std::string& v);   // http(s) address the link check admits
+    static bool isDomainName(const std::string& v);   // letters, digits, hyphens and dots; no empty label
+    static bool isGameId(const std::string& v);
+    static bool isPublisherKey(const std::string& v);
+};

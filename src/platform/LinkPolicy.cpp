@@ -1,0 +1,50 @@
+// The link check shared by the desktop, web and headless back ends.
+#include "platform/LinkPolicy.h"
+
+#include <cctype>
+#include <iostream>
+
+namespace rt {
+
+namespace {
+
+std::string lowerPrefix(const std::string& s, size_t n) {
+    std::string out = s.substr(0, n);
+    for (char& c : out) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+}  // namespace
+
+std::string LinkPolicy::whyRefused(const std::string& url) {
+    if (url.empty()) return "empty address";
+    for (unsigned char c : url)
+        // A space, a control character or a non-ASCII byte could split the address when a
+        // launcher or a shell reads it; real addresses carry these percent-encoded.
+        if (c <= 0x20 || c >= 0x7F) return "address holds a space, control or non-ASCII character";
+    size_t hostStart = 0;
+    if (lowerPrefix(url, 8) == "https://") hostStart = 8;
+    else if (lowerPrefix(url, 7) == "http://") hostStart = 7;
+    else return "only http and https addresses are opened";
+    size_t hostEnd = url.find_first_of("/?#", hostStart);
+    std::string authority = url.substr(hostStart, hostEnd == std::string::npos ? std::string::npos : hostEnd - hostStart);
+    size_t at = authority.rfind('@');
+    std::string host = at == std::string::npos ? authority : authority.substr(at + 1);
+    if (host.empty() || host[0] == ':') return "address has no host";
+    return {};
+}
+
+bool LinkPolicy::allows(const std::string& url) { return whyRefused(url).empty(); }
+
+bool LinkPolicy::admit(const std::string& url, std::ostream& err) {
+    std::string why = whyRefused(url);
+    if (why.empty()) return true;
+    std::string shown;
+    for (unsigned char c : url) shown += (c < 0x20 || c >= 0x7F) ? '?' : char(c);  // keep the terminal clean
+    err << "link refused: " << why << ": " << shown << "\n";
+    return false;
+}
+
+bool LinkPolicy::admit(const std::string& url) { return admit(url, std::cerr); }
+
+}  // namespace rt

@@ -1,0 +1,48 @@
+// Pixel-exact hover and routed clicks.
+#include "shell/BitmapButton.h"
+
+#include <cmath>
+
+#include "runtime/ClassRegistry.h"
+#include "runtime/Compositor.h"
+#include "runtime/Stage.h"
+#include "shell/ButtonRoutes.h"
+
+RT_REGISTER_CLASS("BitmapButton", BitmapButton);
+
+BitmapButton::BitmapButton() {
+    // The displayed size now, cut to whole pixels; a button with nothing drawn, or thinner
+    // than a pixel, gets an empty snapshot and never lights up.
+    int w = int(std::floor(width()));
+    int h = int(std::floor(height()));
+    m_snapshot = (w >= 1 && h >= 1) ? rt::Compositor::snapshot(*this, w, h) : rt::Image();
+    addEventListener(rt::Events::MouseMove, [this](rt::Event& e) { onPointerMove(e); });
+    addEventListener(rt::Events::MouseOut, [this](rt::Event& e) { onPointerOut(e); });
+    addEventListener(rt::Events::Click, [this](rt::Event& e) { clickButton(e); });
+    gotoAndStop(1);
+}
+
+bool BitmapButton::isOn(rt::Point local) const {
+    // floor, not truncation: a point just left of or above the origin is outside the image.
+    return m_snapshot.pixel(int(std::floor(local.x)), int(std::floor(local.y))) > THRESHOLD;
+}
+
+void BitmapButton::onPointerMove(rt::Event& e) {
+    bool on = isOn(globalToLocal(e.stagePoint));
+    // The hand belongs to the button: the stage shows it while the pointer is over a clip
+    // that asks for it, so it also goes when the pointer leaves the button.
+    setUseHandCursor(on);
+    if (rt::Stage* s = stage()) s->setCursor(s->cursor());
+    gotoAndStop(on || stop2 ? 2 : 1);
+}
+
+void BitmapButton::onPointerOut(rt::Event&) {
+    setUseHandCursor(false);
+    gotoAndStop(stop2 ? 2 : 1);
+}
+
+void BitmapButton::clickButton(rt::Event& e) {
+    // The button's own name, never the name of a child of it that was under the pointer;
+    // the snapshot does not filter clicks.
+    ButtonRoutes::route(e, name());
+}

@@ -1,0 +1,124 @@
+// Loading screen: frame scripts, the loading check and the hand-over to the title screen.
+//
+// Sections: construction, frame scripts (in frame order), loading check.
+#include "shell/Preloader.h"
+
+#include <algorithm>
+
+#include "platform/AudioPort.h"
+#include "platform/SystemPort.h"
+#include "runtime/ClassRegistry.h"
+#include "runtime/Stage.h"
+#include "shell/Global.h"
+#include "shell/Main.h"
+#if __has_include("sound/SoundGame.h")  // TEMPORARY until the sound front lands on main
+#include "sound/SoundGame.h"
+#define NEST_HAS_SOUNDGAME 1
+#endif
+
+RT_REGISTER_CLASS("Preloader", Preloader);
+
+namespace {
+const char* const kLogo = "mLogo";
+const char* const kUrl = "bURL";
+const char* const kPlay = "bPlay";
+const char* const kBar = "oBar";
+}  // namespace
+
+// ---- construction -------------------------------------------------------------------
+
+Preloader::Preloader() {
+    addFrameScript(1, [this] { frame1(); });
+    addFrameScript(FRAME_LOGO_HOVER, [this] { frame82(); });
+    addFrameScript(FRAME_WAIT, [this] { stop(); });
+    addFrameScript(FRAME_PLAY, [this] { frame306(); });
+    addFrameScript(FRAME_LOOP_END, [this] { gotoAndPlay(FRAME_LOOP_START); });
+    addFrameScript(FRAME_LAST, [this] { frame340(); });
+    play();
+}
+
+Preloader::~Preloader() {
+    if (m_check)
+        if (rt::Stage* s = rt::Stage::current()) s->removeEnterFrameListener(m_check);
+}
+
+// ---- frame scripts ------------------------------------------------------------------
+
+void Preloader::frame1() {
+    if (!m_linksArmed) {
+        m_linksArmed = true;
+        for (const char* name : {kUrl, kLogo})
+            if (rt::MovieClip* c = clip(name))
+                c->addEventListener(rt::Events::MouseDown, [](rt::Event& e) { Global::moreSplash(&e); });
+        if (rt::MovieClip* logo = clip(kLogo)) logo->setUseHandCursor(true);
+        if (rt::MovieClip* url = clip(kUrl)) url->setUseHandCursor(true);
+    }
+    rt::Stage* s = rt::Stage::current();
+    uint64_t total = s && s->platform().system ? s->platform().system->totalBytes() : 0;
+    bytestotal = total == 0 ? FALLBACK_TOTAL : total;
+    if (s && !m_check) m_check = s->addEnterFrameListener([this] { checkLoading(); });
+    showProgress(0);
+}
+
+void Preloader::frame82() {
+    if (m_logoHoverArmed) return;
+    m_logoHoverArmed = true;
+    if (rt::MovieClip* logo = clip(kLogo))
+        logo->addEventListener(rt::Events::MouseOver, [logo](rt::Event&) { logo->gotoAndStop(2); });
+}
+
+void Preloader::frame306() {
+    if (m_playArmed) return;
+    m_playArmed = true;
+    rt::MovieClip* playButton = clip(kPlay);
+    if (!playButton) return;
+    playButton->setUseHandCursor(true);
+    playButton->addEventListener(rt::Events::MouseDown, [this](rt::Event&) { exitScreen(); });
+    playButton->addEventListener(rt::Events::MouseOver, [this](rt::Event&) {
+        if (rt::MovieClip* logo = clip(kLogo)) logo->gotoAndStop(2);
+    });
+}
+
+void Preloader::exitScreen() {
+    if (m_leaving) return;  // a second press during frames 334-340 does not start again
+    m_leaving = true;
+    gotoAndPlay(FRAME_EXIT);
+}
+
+void Preloader::frame340() {
+    stop();
+#ifdef NEST_HAS_SOUNDGAME
+    SoundGame::BGM.stopAllSounds();
+    SoundGame::SFX.stopAllSounds();
+#endif
+    if (rt::Stage* s = rt::Stage::current(); s && s->platform().audio) s->platform().audio->stopAll();
+    if (Main* m = Main::GetInstance()) {
+        // Killing ends this window's life at the end of the tick; nothing of it runs after.
+        m->KillWindow("Preloader");
+        m->ShowWindow("MainMenu");
+    }
+}
+
+// ---- loading check ------------------------------------------------------------------
+
+void Preloader::checkLoading() {
+    rt::Stage* s = rt::Stage::current();
+    uint64_t loaded = s && s->platform().system ? s->platform().system->loadedBytes() : 0;
+    if (loaded >= bytestotal && currentFrame() == FRAME_WAIT) {
+        gotoAndPlay(FRAME_WAIT + 1);
+        if (s) s->removeEnterFrameListener(m_check);  // the check ends for good
+        m_check = 0;
+    }
+    showProgress(loaded);
+}
+
+void Preloader::showProgress(uint64_t loaded) {
+    // The bar moves with the frames up to the wait, and no further than the bytes loaded, so
+    // that it stands still while loading holds the screen.
+    rt::MovieClip* bar = clip(kBar);
+    if (!bar) return;
+    double byFrames = std::min(1.0, double(currentFrame()) / FRAME_WAIT);
+    double byBytes = bytestotal ? std::min(1.0, double(loaded) / double(bytestotal)) : 1.0;
+    if (currentFrame() > FRAME_WAIT) byBytes = 1.0;
+    bar->setScaleX(std::max(0.02, std::min(byFrames, byBytes)));
+}

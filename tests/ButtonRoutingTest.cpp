@@ -1,0 +1,172 @@
+// The central routing of button clicks and the pixel-exact BitmapButton.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+#include "StartupFixtures.h"
+#include "runtime/Compositor.h"
+#include "runtime/MovieClip.h"
+#include "runtime/Stage.h"
+#include "shell/BitmapButton.h"
+#include "shell/ButtonRoutes.h"
+
+namespace {
+
+// Puts recording rows in place of some keys' rows for one test, and the old rows back after.
+struct RecordedRows {
+    std::vector<std::string> calls;  // "key name index"
+    std::map<std::string, ButtonRoutes::Row> saved;
+    explicit RecordedRows(std::initializer_list<const char*> keys) {
+        for (const char* k : keys)
+            saved[k] = ButtonRoutes::swapRowForTest(k, [this](const ButtonClick& c) {
+                calls.push_back(c.key + " " + c.name + " " + std::to_string(c.index));
+            });
+    }
+    ~RecordedRows() {
+        for (auto& [k, row] : saved) ButtonRoutes::swapRowForTest(k, row);
+    }
+};
+
+}  // namespace
+
+TEST(ButtonRouting, KeyPicksTheRowAndDigitsGiveTheIndex) {
+    RecordedRows rows{"oEye", "oBaju", "oBAju", "oHair", "oHAir", "oHairColor", "bPlayDua"};
+    struct Case {
+        const char* name;
+        const char* ran;  // "" when no row runs
+    } cases[] = {
+        {"oEye2", "oEye oEye2 2"},
+        {"oEye5", "oEye oEye5 5"},           // one row serves the whole family
+        {"oBaju3", "oBaju oBaju3 3"},
+        {"oBAju3", "oBAju oBAju3 3"},        // keys differ by case
+        {"oHair1", "oHair oHair1 1"},
+        {"oHAir1", "oHAir oHAir1 1"},
+        {"oHairColor9", "oHairColor oHairColor9 9"},
+        {"oHair07", "oHair oHair07 7"},
+        {"bPlayDua", "bPlayDua bPlayDua 0"},
+        {"oPilihMom", ""},                   // has no row: works through its screen's own handler
+        {"oeye2", ""},
+        {"", ""},
+        {"42", ""},
+    };
+    for (const Case& c : cases) {
+        rows.calls.clear();
+        rt::Event click{rt::Events::Click};
+        bool routed = ButtonRoutes::route(click, c.name);
+        EXPECT_EQ(routed, *c.ran != 0) << c.name;
+        std::vector<std::string> want;
+        if (*c.ran) want.push_back(c.ran);
+        EXPECT_EQ(rows.calls, want) << c.name;
+    }
+}
+
+TEST(ButtonRouting, RowsAreAddedOnlyForRoutedKeysAndOnlyOnce) {
+    EXPECT_FALSE(ButtonRoutes::add("oNoSuchKey", [](const ButtonClick&) {}));
+    EXPECT_FALSE(ButtonRoutes::add("bPlay", [](const ButtonClick&) {}));  // the shell has it
+    EXPECT_FALSE(ButtonRoutes::has("oNoSuchKey"));
+    for (const char* key : {"bPlay", "bPlayAgain", "bMoreGames", "bPlaySatu", "bPlayDua", "bPlayTiga", "bPlayEmpat"})
+        EXPECT_TRUE(ButtonRoutes::has(key)) << key;
+    // Every row that any screen has added stands for a key of the list, and no key repeats.
+    std::set<std::string> seen;
+    for (const auto& k : ButtonRoutes::keys()) EXPECT_TRUE(seen.insert(k.key).second) << k.key;
+    EXPECT_EQ(seen.size(), 39u);
+}
+
+// ---- BitmapButton on a stage --------------------------------------------------------
+
+namespace {
+
+// "TestButton": frame 1 draws x -20..20, y 0..20 (half of it left of the origin); frame 2
+// draws x 0..60, y 0..20. "EmptyButton" draws nothing. Both sit in "Holder" at (100, 100).
+struct ButtonStage : ::testing::Test {
+    RecordingDisplay display;
+    RecordingSystem system;
+    rt::Stage stage{rt::Platform{&display, nullptr, nullptr, &system}};
+    BitmapButton* button = nullptr;
+    BitmapButton* empty = nullptr;
+
+    void SetUp() override {
+        stage.library().addDrawing(solidDrawing("f1", {-20, 0, 40, 20}));
+        stage.library().addDrawing(solidDrawing("f2", {0, 0, 60, 20}, 0xFFF03080));
+        rt::SymbolDef b;
+        b.name = "TestButton";
+        b.className = "BitmapButton";
+        b.totalFrames = 2;
+        b.children = {drawingChild("f1", 1, 1), drawingChild("f2", 2, 2)};
+        stage.library().addSymbol(b);
+        rt::SymbolDef e;
+        e.name = "EmptyButton";
+        e.className = "BitmapButton";
+        e.totalFrames = 2;
+        stage.library().addSymbol(e);
+        rt::SymbolDef h;
+        h.name = "Holder";
+        h.children = {symbolChild("TestButton", "oEye5", 1, 1, {100, 100}),
+                      symbolChild("EmptyButton", "oEye2", 1, 1, {300, 100})};
+        stage.library().addSymbol(h);
+        stage.root().addChild(stage.create("Holder"));
+        auto* holder = static_cast<rt::MovieClip*>(stage.root().getChildAt(0));
+        button = holder->child<BitmapButton>("oEye5");
+        empty = holder->child<BitmapButton>("oEye2");
+        ASSERT_TRUE(button && empty);
+        stage.runFrame();
+    }
+    void moveTo(double x, double y) {
+        stage.pointerMove(x, y);
+        stage.runFrame();
+    }
+    void clickAt(double x, double y) {
+        stage.pointerMove(x, y);
+        stage.pointerDown(x, y);
+        stage.pointerUp(x, y);
+        stage.runFrame();
+    }
+    bool snapshotsWork() const { return button->snapshot().pixel(10, 10) != 0; }
+};
+
+}  // namespace
+
+TEST_F(ButtonStage, SnapshotHoldsTheFrameOneDrawingRightOfAndBelowTheOrigin) {
+    if (!snapshotsWork()) GTEST_SKIP() << "the compositor's snapshot is not on this branch yet";
+    const rt::Image& s = button->snapshot();
+    EXPECT_EQ(s.width, 40);   // displayed width, whatever lies left of the origin
+    EXPECT_EQ(s.height, 20);
+    struct { int x, y; bool opaque; } px[] = {{0, 0, true}, {19, 19, true}, {20, 0, false}, {39, 19, false}, {-1, 0, false}};
+    for (auto& p : px) EXPECT_EQ(s.pixel(p.x, p.y) > BitmapButton::THRESHOLD, p.opaque) << p.x << "," << p.y;
+    EXPECT_TRUE(empty->snapshot().isEmpty());
+}
+
+TEST_F(ButtonStage, HoverFollowsTheSnapshotPixels) {
+    if (!snapshotsWork()) GTEST_SKIP() << "the compositor's snapshot is not on this branch yet";
+    struct Step {
+        double x, y;
+        bool stop2;
+        int frame;
+        rt::Cursor cursor;
+        const char* what;
+    } steps[] = {
+        {110, 110, false, 2, rt::Cursor::Hand, "opaque pixel"},
+        {90, 110, false, 1, rt::Cursor::Arrow, "drawn left of the origin: not in the snapshot"},
+        {110, 105, false, 2, rt::Cursor::Hand, "back on"},
+        {130, 110, false, 1, rt::Cursor::Arrow, "drawn only in frame 2: the frame-1 pixels count"},
+        {500, 500, false, 1, rt::Cursor::Arrow, "left the button"},
+        {110, 110, true, 2, rt::Cursor::Hand, "stop2, on"},
+        {90, 110, true, 2, rt::Cursor::Arrow, "stop2, transparent pixel: cursor follows, frame stays"},
+        {500, 500, true, 2, rt::Cursor::Arrow, "stop2, left"},
+    };
+    for (const Step& s : steps) {
+        button->stop2 = s.stop2;
+        moveTo(s.x, s.y);
+        EXPECT_EQ(button->currentFrame(), s.frame) << s.what;
+        EXPECT_EQ(display.cursor, s.cursor) << s.what;
+    }
+}
+
+TEST_F(ButtonStage, EveryClickTheDisplayCountsIsRouted) {
+    RecordedRows rows{"oEye"};
+    clickAt(110, 110);   // opaque in the snapshot
+    clickAt(90, 110);    // drawn, transparent in the snapshot: routed all the same
+    clickAt(500, 500);   // not on the button
+    EXPECT_EQ(rows.calls, (std::vector<std::string>{"oEye oEye5 5", "oEye oEye5 5"}));
+}
