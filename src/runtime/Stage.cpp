@@ -42,6 +42,7 @@ bool Stage::canCreate(const std::string& name) const {
 std::unique_ptr<MovieClip> Stage::create(const std::string& name) {
     const ClassRegistry::Factory* factory = ClassRegistry::instance().find(name);
     const SymbolDef* def = m_library.symbol(name);
+    // A symbol may borrow the behaviour of a class registered under another name (class=).
     if (!factory && def && !def->className.empty()) factory = ClassRegistry::instance().find(def->className);
     if (!factory && !def) return nullptr;
     if (!def) {

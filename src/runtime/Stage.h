@@ -49,8 +49,7 @@ public:
     Random& random() { return m_random; }
 
     // Creates an object by name: the class registered under it, fed the library symbol of
-    // the same name when there is one; else the class the symbol names (class=), fed the
-    // symbol; else a plain clip of that symbol; else nullptr.
+    // the same name when there is one; else a plain clip of that symbol; else nullptr.
     // Frame-1 children exist before the class's constructor body runs.
     std::unique_ptr<MovieClip> create(const std::string& name);
     bool canCreate(const std::string& name) const;

@@ -6,10 +6,7 @@
 
 #include "shell/Global.h"
 #include "state/DataGame.h"
-#if __has_include("sound/SoundGame.h")  // TEMPORARY until the sound front lands on main
 #include "sound/SoundGame.h"
-#define NEST_HAS_SOUNDGAME 1
-#endif
 
 namespace {
 
@@ -82,7 +79,5 @@ bool ButtonRoutes::route(rt::Event& e, const std::string& instanceName) {
 }
 
 void ButtonRoutes::playClick() {
-#ifdef NEST_HAS_SOUNDGAME
     SoundGame::playSFX("SOUNDCLICK", DataGame::CLICKSOUND, DataGame::CLICKVOL);
-#endif
 }

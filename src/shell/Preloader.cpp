@@ -11,10 +11,7 @@
 #include "runtime/Stage.h"
 #include "shell/Global.h"
 #include "shell/Main.h"
-#if __has_include("sound/SoundGame.h")  // TEMPORARY until the sound front lands on main
 #include "sound/SoundGame.h"
-#define NEST_HAS_SOUNDGAME 1
-#endif
 
 RT_REGISTER_CLASS("Preloader", Preloader);
 
@@ -87,10 +84,8 @@ void Preloader::exitScreen() {
 
 void Preloader::frame340() {
     stop();
-#ifdef NEST_HAS_SOUNDGAME
     SoundGame::BGM.stopAllSounds();
     SoundGame::SFX.stopAllSounds();
-#endif
     if (rt::Stage* s = rt::Stage::current(); s && s->platform().audio) s->platform().audio->stopAll();
     if (Main* m = Main::GetInstance()) {
         // Killing ends this window's life at the end of the tick; nothing of it runs after.

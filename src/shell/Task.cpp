@@ -6,10 +6,7 @@
 #include "shell/Global.h"
 #include "shell/Main.h"
 #include "state/DataGame.h"
-#if __has_include("sound/SoundGame.h")  // TEMPORARY until the sound front lands on main
 #include "sound/SoundGame.h"
-#define NEST_HAS_SOUNDGAME 1
-#endif
 
 RT_REGISTER_CLASS("Task", Task);
 
@@ -79,9 +76,7 @@ Task::Task() {
         }
     } else {
         // 8. Replay: steps 1-3 open and ticked; step 4 only while BUKAST4.
-#ifdef NEST_HAS_SOUNDGAME
         SoundGame::playSFX("SOUNDCHOOSEAGAME", "chooseagame.wav", DataGame::CHOOSEGAMEVOL);
-#endif
         if (DataGame::BUKAST4) {
             if (rt::MovieClip* s = step(4)) s->gotoAndStop(2);
             makeClickable(4);
@@ -112,9 +107,7 @@ void Task::onStepClick(rt::Event& e) {
     auto* clicked = dynamic_cast<rt::MovieClip*>(e.currentTarget);
     if (!clicked) return;
     // 1. One click sound at a time.
-#ifdef NEST_HAS_SOUNDGAME
     if (!SoundGame::SFX.soundIsPlaying("SOUNDCLICK")) ButtonRoutes::playClick();
-#endif
     // 2.
     const int n = Global::getNumber(clicked->name());
     if (rt::MovieClip* popup = clip(POPUP)) popup->gotoAndStop(n + 1);
