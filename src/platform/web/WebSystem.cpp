@@ -6,6 +6,7 @@
 
 #include <emscripten.h>
 
+#include "platform/LinkPolicy.h"
 #include "platform/web/WebPackStream.h"
 
 // noopener: the opened page gets no handle on the game's window.
@@ -26,19 +27,10 @@ EM_JS(char*, nest_system_href, (), {
 
 namespace web {
 
-bool WebSystem::isWebAddress(const std::string& url) {
-    auto starts = [&](const char* p) { return url.rfind(p, 0) == 0; };
-    if (!starts("http://") && !starts("https://")) return false;
-    for (unsigned char c : url)
-        if (c < 0x21 || c == 0x7F) return false;  // no spaces or control characters
-    return true;
-}
+bool WebSystem::isWebAddress(const std::string& url) { return rt::LinkPolicy::allows(url); }
 
 void WebSystem::openLink(const std::string& url) {
-    if (!isWebAddress(url)) {
-        std::fprintf(stderr, "nestmum2: refused to open a link that is not an http or https address\n");
-        return;
-    }
+    if (!rt::LinkPolicy::admit(url)) return;  // says why on stderr
     nest_system_open(url.c_str());
 }
 
