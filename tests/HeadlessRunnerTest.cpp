@@ -10,6 +10,7 @@
 #include "app/HeadlessRunner.h"
 #include "runtime/LocalStore.h"
 #include "shell/Main.h"
+#include "sound/SoundGame.h"
 #include "state/DataGame.h"
 
 namespace fs = std::filesystem;
@@ -93,6 +94,24 @@ TEST(HeadlessRunner, DumpHasTheAgreedShape) {
     EXPECT_EQ(tree["children"][0]["bounds"], nlohmann::json::array({100, 100, 40, 40}));
     EXPECT_EQ(d["data"]["STEPNOW"], 1);
     EXPECT_EQ(d["data"]["FRAMEMOMSKIN"], 2);
+}
+
+TEST(HeadlessRunner, DumpListsTheSoundsStartedAndPlaying) {
+    auto r = fixtureRunner();
+    auto tone = std::make_shared<rt::SoundData>();
+    tone->name = "click.wav";
+    tone->sampleRate = 1000;
+    tone->samples.assign(500, 0);  // half a second
+    r->session().stage().library().addSound(tone);
+    r->runLine("tick 1", nullptr);
+    SoundGame::playSFX("SOUNDCLICK", "click.wav", 0.3);
+    nlohmann::json d = r->dump();
+    ASSERT_EQ(d["sounds"].size(), 1u);
+    EXPECT_EQ(d["sounds"][0], nlohmann::json({{"id", "SOUNDCLICK"}, {"registry", "SFX"}, {"asset", "click.wav"},
+                                              {"volume", 0.3}, {"loops", 1}, {"start", 0.0}, {"tick", 1}}));
+    EXPECT_EQ(d["playing"]["SFX"], nlohmann::json::array({"SOUNDCLICK"}));
+    r->runLine("tick 16", nullptr);
+    EXPECT_TRUE(r->dump()["playing"]["SFX"].empty()) << "ended after its length";
 }
 
 TEST(HeadlessRunner, PhotosSavedInOneRunAreReadBackByTheNext) {

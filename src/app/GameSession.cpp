@@ -21,6 +21,7 @@ GameSession::GameSession(rt::Platform platform, uint64_t seed) : m_stage(platfor
     m_stage.random().reseed(seed);
     DataGame::reset();
     SoundGame::reset();
+    SoundManager::journal().clear();
 }
 
 GameSession::~GameSession() { close(); }

@@ -16,6 +16,7 @@
 #include "runtime/PngFile.h"
 #include "runtime/TextField.h"
 #include "shell/Main.h"
+#include "sound/SoundGame.h"
 #include "state/DataGame.h"
 
 namespace {
@@ -263,13 +264,17 @@ nlohmann::json HeadlessRunner::dump() {
         if (main && c != main && main->window(c->name()) == c) windows.push_back({{"name", c->name()}, {"tree", node(*c)}});
     }
     nlohmann::json save = DataGame::SONestmum2 ? DataGame::SONestmum2->data() : nlohmann::json::object();
+    nlohmann::json sounds = nlohmann::json::array();
+    for (const SoundManager::PlayEntry& p : SoundManager::journal())
+        sounds.push_back({{"id", p.id}, {"registry", p.registry}, {"asset", p.asset}, {"volume", p.volume},
+                          {"loops", p.loops}, {"start", p.startMs}, {"tick", p.tick}});
     return {{"tick", stage.tickCount()},
             {"state", main ? Main::stateName(main->state) : "none"},
             {"windows", windows},
             {"data", DataGame::toJson()},
             {"save", save},
-            {"sounds", nlohmann::json::array()},
-            {"playing", {{"BGM", nlohmann::json::array()}, {"SFX", nlohmann::json::array()}}},
+            {"sounds", sounds},
+            {"playing", {{"BGM", SoundGame::BGM.playingIds()}, {"SFX", SoundGame::SFX.playingIds()}}},
             {"links", m_system.links()},
             {"cursor", static_cast<FrameKeeper*>(m_display.get())->cursor() == rt::Cursor::Hand ? "hand" : "arrow"}};
 }

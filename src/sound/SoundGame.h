@@ -24,8 +24,8 @@ class SoundGame {
 public:
     SoundGame() = delete;
 
-    static inline SoundManager BGM;              // music registry
-    static inline SoundManager SFX;              // effects registry; screens may ask soundIsPlaying
+    static inline SoundManager BGM{"BGM"};              // music registry
+    static inline SoundManager SFX{"SFX"};              // effects registry; screens may ask soundIsPlaying
     static inline bool isMuted = false;          // written only by SoundButton
     static inline std::vector<PendingEffect> delaySFX;
     static inline double bgmPos = 0;             // ms saved by the last stopBGM that found music playing

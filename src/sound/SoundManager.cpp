@@ -1,6 +1,8 @@
 // The registry's operations; the failure texts are fixed and callers may show them as they stand.
 #include "sound/SoundManager.h"
 
+#include "runtime/Stage.h"
+
 #include <vector>
 
 namespace {
@@ -48,7 +50,20 @@ void SoundManager::playSound(const std::string& id, double volume, double startT
     // A record of an earlier play is replaced: its channel plays on, no longer reached from here.
     auto old = m_currPlayingSounds.find(id);
     if (old != m_currPlayingSounds.end()) dropRecord(old);
+    rt::Stage* stage = rt::Stage::current();
+    journal().push_back({m_name, id, sound->name(), volume, startTime, loops, stage ? stage->tickCount() : 0});
     m_currPlayingSounds[id] = PlayingRecord{std::move(channel), std::move(sound), volume, completion};
+}
+
+std::vector<std::string> SoundManager::playingIds() const {
+    std::vector<std::string> ids;
+    for (auto& [id, _] : m_currPlayingSounds) ids.push_back(id);
+    return ids;
+}
+
+std::vector<SoundManager::PlayEntry>& SoundManager::journal() {
+    static std::vector<PlayEntry> entries;
+    return entries;
 }
 
 void SoundManager::stopSound(const std::string& id) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "runtime/EventDispatcher.h"
 #include "sound/Sound.h"
@@ -19,6 +20,7 @@ public:
     };
 
     SoundManager() = default;                                     // empty, not muted
+    explicit SoundManager(std::string name) : m_name(std::move(name)) {}
     ~SoundManager();
     SoundManager(const SoundManager&) = delete;
     SoundManager& operator=(const SoundManager&) = delete;
@@ -40,6 +42,18 @@ public:
     SoundTransform getSoundTransform(const std::string& id) const;               // throws when not playing
     double getSoundVolume(const std::string& id) const;           // the volume asked for; throws when not playing
     bool isMuted() const { return m_isMuted; }
+    const std::string& name() const { return m_name; }              // "BGM", "SFX", or "" for others
+    std::vector<std::string> playingIds() const;                  // ids whose latest play sounds now, sorted
+
+    // Every play that got a channel, in order: what the headless runner's dump lists.
+    struct PlayEntry {
+        std::string registry, id, asset;
+        double volume = 0, startMs = 0;
+        int loops = 0;
+        uint64_t tick = 0;
+    };
+    static std::vector<PlayEntry>& journal();
+
     void dispose();                                               // drops both maps; playing channels go on
     void reset();                                                 // dispose and unmute: as new (tests)
 
@@ -57,4 +71,5 @@ private:
     std::map<std::string, std::shared_ptr<Sound>> m_sounds;
     std::map<std::string, PlayingRecord> m_currPlayingSounds;
     bool m_isMuted = false;
+    std::string m_name;
 };
