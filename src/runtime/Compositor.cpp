@@ -1,19 +1,586 @@
-// Placeholder compositor: a plain frame until the drawing code lands.
+// The software compositor.
+//
+// Sections:
+//   pixel arithmetic   premultiplied "over", the one formula every path uses
+//   draw items         what the tree walk produces, with fixed-point source mapping
+//   piece runs         per-row opaque / translucent runs of atlas pieces, for exact copies
+//   rasterising        one item into one clip rectangle of a target
+//   the tree walk      shapes, text fields and clips into items
+//   compose            diffing against the previous frame, dirty rectangles, redraw
+//   snapshot and hits  the same items drawn alone
 #include "runtime/Compositor.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <unordered_map>
+
 #include "runtime/DisplayObject.h"
+#include "runtime/Font.h"
 #include "runtime/MovieClip.h"
+#include "runtime/Shape.h"
+#include "runtime/Stage.h"
+#include "runtime/TextField.h"
 
 namespace rt {
 
-Compositor::Compositor(int width, int height) : m_frame(width, height, 0xFFFFFFFF) {}
+// ---- pixel arithmetic ---------------------------------------------------------------
 
-void Compositor::compose(const MovieClip& root) { composeWhole(root); }
+namespace {
 
-void Compositor::composeWhole(const MovieClip&) {
-    m_dirty.assign(1, Rect{0, 0, double(m_frame.width), double(m_frame.height)});
+// Rounded x / 255 for 0 <= x <= 255 * 255.
+inline uint32_t div255(uint32_t x) {
+    x += 128;
+    return (x + (x >> 8)) >> 8;
 }
 
-Image Compositor::snapshot(const DisplayObject&, int width, int height) { return Image(width, height, 0); }
+// Premultiplied source (a, r, g, b with r, g, b <= a) over a premultiplied target pixel.
+// A source with a == 255 replaces the pixel exactly; a == 0 leaves it exactly as it was.
+inline uint32_t over(uint32_t d, uint32_t a, uint32_t r, uint32_t g, uint32_t b) {
+    uint32_t k = 255 - a;
+    uint32_t oa = a + div255((d >> 24) * k);
+    uint32_t orr = r + div255(((d >> 16) & 0xFF) * k);
+    uint32_t og = g + div255(((d >> 8) & 0xFF) * k);
+    uint32_t ob = b + div255((d & 0xFF) * k);
+    return oa << 24 | orr << 16 | og << 8 | ob;
+}
+
+struct Target {
+    uint32_t* px;
+    int width, height;
+};
+
+struct IRect {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+    bool intersects(const IRect& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+    IRect united(const IRect& o) const { return {std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)}; }
+    IRect clipped(const IRect& o) const { return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)}; }
+    long long area() const { return empty() ? 0 : (long long)(x1 - x0) * (y1 - y0); }
+};
+
+int64_t floorDiv(int64_t a, int64_t b) {  // b > 0
+    int64_t q = a / b;
+    return (a % b != 0 && a < 0) ? q - 1 : q;
+}
+int64_t ceilDiv(int64_t a, int64_t b) { return -floorDiv(-a, b); }
+
+// The x of a row for which lo <= c + x * d < hi, as [from, to).
+void solveSpan(int64_t c, int64_t d, int64_t lo, int64_t hi, int64_t& from, int64_t& to) {
+    if (d == 0) {
+        if (lo <= c && c < hi) { from = INT32_MIN; to = INT32_MAX; }
+        else { from = 0; to = 0; }
+    } else if (d > 0) {
+        from = ceilDiv(lo - c, d);
+        to = ceilDiv(hi - c, d);
+    } else {
+        from = floorDiv(c - hi, -d) + 1;
+        to = floorDiv(c - lo, -d) + 1;
+    }
+}
+
+}  // namespace
+
+// ---- draw items ---------------------------------------------------------------------
+
+struct Compositor::Item {
+    enum class Kind : uint8_t { Piece, Solid };
+    const void* owner = nullptr;       // the display object; with sub, the item's identity
+    int sub = 0;                       // glyph index in a text field, else 0
+    Kind kind = Kind::Piece;
+    const std::shared_ptr<const Image>* page = nullptr;  // Piece: the atlas page
+    int sx = 0, sy = 0, sw = 0, sh = 0;  // Piece: source rectangle in page pixels
+    Rect solid;                        // Solid: rectangle in the object's own coordinates
+    bool tinted = false;               // Piece: colour from `color`, coverage from the page (glyphs)
+    uint32_t color = 0;                // tint or fill, straight 0xAARRGGBB
+    int alpha = 256;                   // opacity, 0-256 (the tint's own alpha folded in)
+    Matrix m;                          // source -> target pixels, after snapping
+
+    // Derived: target pixel centre (x, y) maps to source U = u00 + x dudx + y dudy (16.16).
+    int64_t u00 = 0, v00 = 0, dudx = 0, dvdx = 0, dudy = 0, dvdy = 0;
+    int64_t loU = 0, hiU = 0, loV = 0, hiV = 0;
+    IRect bounds;                      // holds every target pixel the item can touch
+    bool exact = false;                // texel to pixel 1:1 on whole pixels: a copy, no filtering
+    int du0 = 0, dv0 = 0;              // exact: texel column = x + du0, row = y + dv0
+
+    bool sameLook(const Item& o) const {
+        return kind == o.kind && page == o.page && (page == nullptr || page->get() == o.page->get()) && sx == o.sx &&
+               sy == o.sy && sw == o.sw && sh == o.sh && solid == o.solid && tinted == o.tinted && color == o.color &&
+               alpha == o.alpha && m.a == o.m.a && m.b == o.m.b && m.c == o.m.c && m.d == o.m.d && m.tx == o.m.tx &&
+               m.ty == o.m.ty;
+    }
+};
+
+namespace {
+
+using Item = Compositor::Item;
+
+// Fills in the derived fields; false when the item draws nothing (degenerate matrix).
+bool prepare(Item& it) {
+    Matrix& m = it.m;
+    if (it.kind == Item::Kind::Piece && m.b == 0 && m.c == 0) {
+        // Texel to pixel 1:1 (or 2:1 from a 2x atlas): place on whole pixels, so the copy is exact.
+        for (double s : {1.0, 0.5})
+            if (std::abs(m.a - s) < 1e-9 && std::abs(m.d - s) < 1e-9) {
+                m.a = m.d = s;
+                m.tx = std::floor(m.tx + 0.5);
+                m.ty = std::floor(m.ty + 0.5);
+            }
+    }
+    double det = m.a * m.d - m.b * m.c;
+    if (!(std::abs(det) > 1e-12) || !std::isfinite(det)) return false;
+    Matrix inv = m.inverted();
+    auto fx = [](double v) { return int64_t(std::llround(v * 65536.0)); };
+    it.u00 = fx(inv.a * 0.5 + inv.c * 0.5 + inv.tx);
+    it.v00 = fx(inv.b * 0.5 + inv.d * 0.5 + inv.ty);
+    it.dudx = fx(inv.a);
+    it.dudy = fx(inv.c);
+    it.dvdx = fx(inv.b);
+    it.dvdy = fx(inv.d);
+    Rect src = it.kind == Item::Kind::Piece ? Rect{double(it.sx), double(it.sy), double(it.sw), double(it.sh)} : it.solid;
+    if (src.isEmpty()) return false;
+    it.loU = fx(src.x);
+    it.hiU = fx(src.right());
+    it.loV = fx(src.y);
+    it.hiV = fx(src.bottom());
+    Rect r = m.mapRect(src);
+    if (!std::isfinite(r.x) || !std::isfinite(r.y) || !std::isfinite(r.width) || !std::isfinite(r.height)) return false;
+    auto clampI = [](double v) { return int(std::clamp(v, -1e6, 1e6)); };
+    it.bounds = {clampI(std::floor(r.x)) - 1, clampI(std::floor(r.y)) - 1, clampI(std::ceil(r.right())) + 1,
+                 clampI(std::ceil(r.bottom())) + 1};
+    it.exact = it.kind == Item::Kind::Piece && it.dudx == 65536 && it.dvdy == 65536 && it.dvdx == 0 && it.dudy == 0 &&
+               ((it.u00 - 32768) & 0xFFFF) == 0 && ((it.v00 - 32768) & 0xFFFF) == 0;
+    if (it.exact) {
+        it.du0 = int((it.u00 - 32768) >> 16);
+        it.dv0 = int((it.v00 - 32768) >> 16);
+    }
+    return true;
+}
+
+// ---- piece runs ---------------------------------------------------------------------
+
+struct Run {
+    uint16_t x, len;
+    bool opaque;
+};
+
+struct PieceRuns {
+    std::weak_ptr<const Image> page;
+    bool opaque = true;                // every pixel has alpha 255
+    std::vector<uint32_t> rowStart;    // sh + 1 offsets into runs
+    std::vector<Run> runs;             // transparent stretches are left out
+};
+
+struct RunKey {
+    const Image* page;
+    int sx, sy, sw, sh;
+    bool operator==(const RunKey&) const = default;
+};
+struct RunKeyHash {
+    size_t operator()(const RunKey& k) const {
+        size_t h = std::hash<const void*>()(k.page);
+        for (int v : {k.sx, k.sy, k.sw, k.sh}) h = h * 1000003u ^ size_t(v);
+        return h;
+    }
+};
+
+const PieceRuns& runsOf(const Item& it) {
+    static std::unordered_map<RunKey, PieceRuns, RunKeyHash> cache;
+    const std::shared_ptr<const Image>& page = *it.page;
+    RunKey key{page.get(), it.sx, it.sy, it.sw, it.sh};
+    auto found = cache.find(key);
+    // A page freed and another made at the same address must not reuse old runs.
+    if (found != cache.end() && found->second.page.lock() == page) return found->second;
+    PieceRuns& pr = cache[key];
+    pr = PieceRuns{};
+    pr.page = page;
+    pr.rowStart.reserve(size_t(it.sh) + 1);
+    for (int y = 0; y < it.sh; ++y) {
+        pr.rowStart.push_back(uint32_t(pr.runs.size()));
+        const uint32_t* row = &page->pixels[size_t(it.sy + y) * size_t(page->width) + size_t(it.sx)];
+        int x = 0;
+        while (x < it.sw) {
+            uint32_t a = row[x] >> 24;
+            int s = x;
+            if (a == 0) {
+                pr.opaque = false;
+                while (x < it.sw && (row[x] >> 24) == 0) ++x;
+                continue;
+            }
+            bool op = a == 255;
+            if (!op) pr.opaque = false;
+            while (x < it.sw && (row[x] >> 24) != 0 && ((row[x] >> 24) == 255) == op) ++x;
+            pr.runs.push_back({uint16_t(s), uint16_t(x - s), op});
+        }
+    }
+    pr.rowStart.push_back(uint32_t(pr.runs.size()));
+    return pr;
+}
+
+// ---- rasterising --------------------------------------------------------------------
+
+inline uint32_t pm(uint32_t c, uint32_t a) { return div255(c * a); }
+
+// Premultiplied, filtered source at fixed-point (U, V); the same for every path.
+inline void sampleAt(const Item& it, const Image& page, int64_t U, int64_t V, uint32_t& a, uint32_t& r, uint32_t& g, uint32_t& b) {
+    int64_t uu = U - 32768, vv = V - 32768;
+    int iu = int(uu >> 16), iv = int(vv >> 16);
+    uint32_t fu = uint32_t(uu >> 8) & 0xFF, fv = uint32_t(vv >> 8) & 0xFF;
+    const uint32_t* p0 = &page.pixels[size_t(iv) * size_t(page.width) + size_t(iu)];
+    if (fu == 0 && fv == 0) {
+        uint32_t t = *p0;
+        a = t >> 24;
+        if (it.tinted) { r = g = b = 0; }
+        else { r = pm((t >> 16) & 0xFF, a); g = pm((t >> 8) & 0xFF, a); b = pm(t & 0xFF, a); }
+    } else {
+        const uint32_t* p1 = p0 + page.width;
+        uint32_t t[4] = {p0[0], p0[1], p1[0], p1[1]};
+        uint32_t w[4] = {(256 - fu) * (256 - fv), fu * (256 - fv), (256 - fu) * fv, fu * fv};
+        uint32_t sa = 32768, sr = 32768, sg = 32768, sb = 32768;
+        for (int i = 0; i < 4; ++i) {
+            uint32_t ta = t[i] >> 24;
+            if (!ta) continue;
+            sa += w[i] * ta;
+            if (!it.tinted) {
+                sr += w[i] * pm((t[i] >> 16) & 0xFF, ta);
+                sg += w[i] * pm((t[i] >> 8) & 0xFF, ta);
+                sb += w[i] * pm(t[i] & 0xFF, ta);
+            }
+        }
+        a = sa >> 16; r = sr >> 16; g = sg >> 16; b = sb >> 16;
+    }
+    if (it.tinted) { r = pm((it.color >> 16) & 0xFF, a); g = pm((it.color >> 8) & 0xFF, a); b = pm(it.color & 0xFF, a); }
+}
+
+inline uint32_t withOpacity(uint32_t v, int alpha) { return (v * uint32_t(alpha) + 128) >> 8; }
+
+void drawItem(const Target& t, const Item& it, const IRect& clip) {
+    IRect area = it.bounds.clipped(clip).clipped({0, 0, t.width, t.height});
+    if (area.empty()) return;
+    const int alpha = it.alpha;
+    if (it.kind == Item::Kind::Solid) {
+        uint32_t ca = it.color >> 24;
+        uint32_t a = ca, r = pm((it.color >> 16) & 0xFF, ca), g = pm((it.color >> 8) & 0xFF, ca), b = pm(it.color & 0xFF, ca);
+        if (alpha != 256) { a = withOpacity(a, alpha); r = withOpacity(r, alpha); g = withOpacity(g, alpha); b = withOpacity(b, alpha); }
+        uint32_t full = a << 24 | r << 16 | g << 8 | b;
+        for (int y = area.y0; y < area.y1; ++y) {
+            int64_t U0 = it.u00 + int64_t(y) * it.dudy, V0 = it.v00 + int64_t(y) * it.dvdy;
+            int64_t f1, t1, f2, t2;
+            solveSpan(U0, it.dudx, it.loU, it.hiU, f1, t1);
+            solveSpan(V0, it.dvdx, it.loV, it.hiV, f2, t2);
+            int from = int(std::max<int64_t>({f1, f2, area.x0})), to = int(std::min<int64_t>({t1, t2, area.x1}));
+            uint32_t* row = t.px + size_t(y) * size_t(t.width);
+            if (a == 255) std::fill(row + from, row + std::max(from, to), full);
+            else
+                for (int x = from; x < to; ++x) row[x] = over(row[x], a, r, g, b);
+        }
+        return;
+    }
+    const Image& page = **it.page;
+    if (it.exact) {
+        const PieceRuns& pr = runsOf(it);
+        for (int y = area.y0; y < area.y1; ++y) {
+            int py = y + it.dv0 - it.sy;  // row within the piece
+            if (py < 0 || py >= it.sh) continue;
+            uint32_t* row = t.px + size_t(y) * size_t(t.width);
+            const uint32_t* src = &page.pixels[size_t(y + it.dv0) * size_t(page.width)];
+            int off = it.sx - it.du0;  // target x of the piece's first column
+            for (uint32_t k = pr.rowStart[size_t(py)]; k < pr.rowStart[size_t(py) + 1]; ++k) {
+                const Run& run = pr.runs[k];
+                int from = std::max(area.x0, off + run.x), to = std::min(area.x1, off + run.x + run.len);
+                if (from >= to) continue;
+                if (run.opaque && alpha == 256 && !it.tinted) {
+                    std::memcpy(row + from, src + (from + it.du0), size_t(to - from) * 4);
+                    continue;
+                }
+                for (int x = from; x < to; ++x) {
+                    uint32_t s = src[x + it.du0];
+                    uint32_t a = s >> 24, r, g, b;
+                    if (it.tinted) { r = pm((it.color >> 16) & 0xFF, a); g = pm((it.color >> 8) & 0xFF, a); b = pm(it.color & 0xFF, a); }
+                    else { r = pm((s >> 16) & 0xFF, a); g = pm((s >> 8) & 0xFF, a); b = pm(s & 0xFF, a); }
+                    if (alpha != 256) { a = withOpacity(a, alpha); r = withOpacity(r, alpha); g = withOpacity(g, alpha); b = withOpacity(b, alpha); }
+                    row[x] = over(row[x], a, r, g, b);
+                }
+            }
+        }
+        return;
+    }
+    for (int y = area.y0; y < area.y1; ++y) {
+        int64_t U0 = it.u00 + int64_t(y) * it.dudy, V0 = it.v00 + int64_t(y) * it.dvdy;
+        int64_t f1, t1, f2, t2;
+        solveSpan(U0, it.dudx, it.loU, it.hiU, f1, t1);
+        solveSpan(V0, it.dvdx, it.loV, it.hiV, f2, t2);
+        int from = int(std::max<int64_t>({f1, f2, area.x0})), to = int(std::min<int64_t>({t1, t2, area.x1}));
+        uint32_t* row = t.px + size_t(y) * size_t(t.width);
+        for (int x = from; x < to; ++x) {
+            uint32_t a, r, g, b;
+            sampleAt(it, page, U0 + int64_t(x) * it.dudx, V0 + int64_t(x) * it.dvdx, a, r, g, b);
+            if (!a) continue;
+            if (alpha != 256) { a = withOpacity(a, alpha); r = withOpacity(r, alpha); g = withOpacity(g, alpha); b = withOpacity(b, alpha); }
+            row[x] = over(row[x], a, r, g, b);
+        }
+    }
+}
+
+// Whether an item hides everything under it inside clip.
+bool covers(const Item& it, const IRect& clip) {
+    if (!it.exact || it.tinted || it.alpha != 256 || !runsOf(it).opaque) return false;
+    IRect r{it.sx - it.du0, it.sy - it.dv0, it.sx + it.sw - it.du0, it.sy + it.sh - it.dv0};
+    return r.x0 <= clip.x0 && r.y0 <= clip.y0 && r.x1 >= clip.x1 && r.y1 >= clip.y1;
+}
+
+// ---- the tree walk ------------------------------------------------------------------
+
+int opacityOf(double alpha) { return int(std::lround(std::clamp(alpha, 0.0, 1.0) * 256.0)); }
+
+uint32_t nextCodePoint(const std::string& s, size_t& i) {
+    unsigned char c = static_cast<unsigned char>(s[i++]);
+    if (c < 0x80) return c;
+    int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+    uint32_t cp = c & (0x3F >> extra);
+    if (!extra) return 0xFFFD;
+    for (int k = 0; k < extra; ++k) {
+        if (i >= s.size() || (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) return 0xFFFD;
+        cp = cp << 6 | (static_cast<unsigned char>(s[i++]) & 0x3F);
+    }
+    return cp;
+}
+
+bool pieceItem(const Drawing& d, const Matrix& m, Item& it) {
+    if (!d.page || d.srcWidth <= 0 || d.srcHeight <= 0 || d.placement.isEmpty()) return false;
+    it.kind = Item::Kind::Piece;
+    it.page = &d.page;
+    it.sx = d.srcX; it.sy = d.srcY; it.sw = d.srcWidth; it.sh = d.srcHeight;
+    double ks = d.placement.width / d.srcWidth, kt = d.placement.height / d.srcHeight;
+    // Texel space to the object's own coordinates, then on to the target.
+    Matrix texel{ks, 0, 0, kt, d.placement.x - d.srcX * ks, d.placement.y - d.srcY * kt};
+    it.m = m * texel;
+    return prepare(it);
+}
+
+bool shapeItem(const Shape& s, const Matrix& m, Item& it) {
+    it.owner = &s;
+    if (s.drawing()) return pieceItem(*s.drawing(), m, it);
+    if (!(s.color() >> 24) || s.rect().isEmpty()) return false;
+    it.kind = Item::Kind::Solid;
+    it.solid = s.rect();
+    it.color = s.color();
+    it.m = m;
+    return prepare(it);
+}
+
+void addText(const TextField& tf, const Matrix& m, int alpha, std::vector<Item>& out) {
+    const TextStyle& st = tf.style();
+    Stage* stage = Stage::current();
+    if (!stage || tf.text().empty()) return;
+    std::shared_ptr<const Font> font = stage->library().font(st.font);
+    const FontStrike* strike = font ? font->strikeFor(st.size) : nullptr;
+    if (!strike || strike->size <= 0) return;
+    double k = st.size / strike->size;
+    struct Placed { const Glyph* g; double x; };
+    std::vector<Placed> placed;
+    double pen = 0;
+    uint32_t prev = 0;
+    const std::string& text = tf.text();
+    for (size_t i = 0; i < text.size();) {
+        uint32_t cp = nextCodePoint(text, i);
+        if (cp == '\n' || cp == '\r' || cp == '\t') cp = ' ';
+        const Glyph* g = strike->glyph(cp);
+        if (!g) g = strike->glyph('?');
+        if (!g) continue;
+        if (prev) pen += strike->kern(prev, cp) * k;
+        placed.push_back({g, pen});
+        pen += g->advance * k;
+        prev = cp;
+    }
+    // One line, aligned in the box and centred in its height on the font's line.
+    double x0 = st.align == "center" ? (st.width - pen) / 2 : st.align == "right" ? st.width - pen : 0;
+    double baseline = (st.height - (strike->ascent - strike->descent) * k) / 2 + strike->ascent * k;
+    uint32_t ta = st.color >> 24;
+    int glyphAlpha = (alpha * int(ta) + 127) / 255;
+    if (!glyphAlpha) return;
+    for (size_t n = 0; n < placed.size(); ++n) {
+        const Glyph& g = *placed[n].g;
+        if (!g.page || g.width <= 0 || g.height <= 0) continue;
+        Item it;
+        it.owner = &tf;
+        it.sub = int(n) + 1;
+        it.kind = Item::Kind::Piece;
+        it.page = &g.page;
+        it.sx = g.srcX; it.sy = g.srcY; it.sw = g.width; it.sh = g.height;
+        it.tinted = true;
+        it.color = st.color | 0xFF000000u;
+        it.alpha = glyphAlpha;
+        double s = k / strike->pixelScale;
+        double gx = std::round(x0 + placed[n].x) + g.offsetX * k, gy = std::round(baseline) + g.offsetY * k;
+        it.m = m * Matrix{s, 0, 0, s, gx - g.srcX * s, gy - g.srcY * s};
+        if (prepare(it)) out.push_back(it);
+    }
+}
+
+void collect(const DisplayObject& o, const Matrix& m, double alpha, std::vector<Item>& out) {
+    switch (o.kind()) {
+    case DisplayKind::Shape: {
+        Item it;
+        it.alpha = opacityOf(alpha);
+        if (it.alpha && shapeItem(static_cast<const Shape&>(o), m, it)) out.push_back(it);
+        break;
+    }
+    case DisplayKind::Text:
+        addText(static_cast<const TextField&>(o), m, opacityOf(alpha), out);
+        break;
+    case DisplayKind::Clip: {
+        auto& mc = static_cast<const MovieClip&>(o);
+        for (int i = 0; i < mc.numChildren(); ++i) {
+            const DisplayObject* c = mc.getChildAt(i);
+            if (!c->visible()) continue;
+            double a = alpha * c->alpha();
+            if (a <= 0) continue;
+            collect(*c, m * c->localMatrix(), a, out);
+        }
+        break;
+    }
+    }
+}
+
+// The items of an object's own drawing in its own coordinates (its transform left out).
+void collectOwn(const DisplayObject& o, double alpha, std::vector<Item>& out) { collect(o, Matrix{}, alpha, out); }
+
+}  // namespace
+
+// ---- compose ------------------------------------------------------------------------
+
+Compositor::Compositor(int width, int height) : m_frame(width, height, 0xFFFFFFFF) {}
+Compositor::~Compositor() = default;
+
+void Compositor::setBackground(uint32_t color) {
+    m_background = color | 0xFF000000u;
+    m_valid = false;
+}
+
+void Compositor::composeWhole(const MovieClip& root) {
+    m_valid = false;
+    compose(root);
+}
+
+void Compositor::compose(const MovieClip& root) {
+    std::swap(m_items, m_previous);
+    m_items.clear();
+    // The root's own transform is not applied, as in DisplayObject::stageMatrix.
+    if (root.visible() && root.alpha() > 0) collectOwn(root, root.alpha(), m_items);
+
+    const IRect whole{0, 0, m_frame.width, m_frame.height};
+    std::vector<IRect> rects;
+    if (!m_valid) {
+        rects.push_back(whole);
+    } else {
+        struct KeyHash {
+            size_t operator()(const std::pair<const void*, int>& k) const { return std::hash<const void*>()(k.first) ^ size_t(k.second) * 0x9E3779B97F4A7C15ull; }
+        };
+        std::unordered_map<std::pair<const void*, int>, int, KeyHash> before;
+        before.reserve(m_previous.size() * 2);
+        for (size_t i = 0; i < m_previous.size(); ++i) before.emplace(std::make_pair(m_previous[i].owner, m_previous[i].sub), int(i));
+        std::vector<char> matched(m_previous.size(), 0);
+        int lastMatched = -1;
+        for (const Item& it : m_items) {
+            auto f = before.find({it.owner, it.sub});
+            if (f == before.end() || matched[size_t(f->second)]) { rects.push_back(it.bounds); continue; }
+            int j = f->second;
+            matched[size_t(j)] = 1;
+            const Item& old = m_previous[size_t(j)];
+            // Changed, or drawn in another order relative to the items kept: both places.
+            if (!it.sameLook(old) || j < lastMatched) {
+                rects.push_back(it.bounds);
+                rects.push_back(old.bounds);
+            }
+            lastMatched = std::max(lastMatched, j);
+        }
+        for (size_t j = 0; j < m_previous.size(); ++j)
+            if (!matched[j]) rects.push_back(m_previous[j].bounds);
+    }
+    // Clip to the frame and merge overlapping rectangles; many small ones become one.
+    std::vector<IRect> merged;
+    for (IRect r : rects) {
+        r = r.clipped(whole);
+        if (r.empty()) continue;
+        bool grew = true;
+        while (grew) {
+            grew = false;
+            for (size_t i = 0; i < merged.size(); ++i)
+                if (merged[i].intersects(r) || merged[i].united(r).area() <= merged[i].area() + r.area()) {
+                    r = r.united(merged[i]);
+                    merged.erase(merged.begin() + long(i));
+                    grew = true;
+                    break;
+                }
+        }
+        merged.push_back(r);
+    }
+    long long total = 0;
+    for (const IRect& r : merged) total += r.area();
+    if (merged.size() > 24 || total * 2 > whole.area()) {
+        IRect u = merged.empty() ? IRect{} : merged.front();
+        for (const IRect& r : merged) u = u.united(r);
+        merged.assign(1, total * 2 > whole.area() ? whole : u);
+    }
+    m_dirty.clear();
+    std::vector<int> flat;
+    for (const IRect& r : merged) {
+        m_dirty.push_back(Rect{double(r.x0), double(r.y0), double(r.x1 - r.x0), double(r.y1 - r.y0)});
+        flat.insert(flat.end(), {r.x0, r.y0, r.x1, r.y1});
+    }
+    redraw(flat);
+    m_valid = true;
+}
+
+void Compositor::redraw(const std::vector<int>& rects) {
+    Target t{m_frame.pixels.data(), m_frame.width, m_frame.height};
+    for (size_t k = 0; k + 3 < rects.size(); k += 4) {
+        IRect clip{rects[k], rects[k + 1], rects[k + 2], rects[k + 3]};
+        size_t first = 0;
+        for (size_t i = m_items.size(); i-- > 0;)
+            if (m_items[i].bounds.intersects(clip) && covers(m_items[i], clip)) { first = i; break; }
+        if (first == 0 && !(m_items.size() && covers(m_items[0], clip)))
+            for (int y = clip.y0; y < clip.y1; ++y)
+                std::fill(t.px + size_t(y) * size_t(t.width) + size_t(clip.x0), t.px + size_t(y) * size_t(t.width) + size_t(clip.x1), m_background);
+        for (size_t i = first; i < m_items.size(); ++i)
+            if (m_items[i].bounds.intersects(clip)) drawItem(t, m_items[i], clip);
+    }
+}
+
+// ---- snapshot and hits --------------------------------------------------------------
+
+Image Compositor::snapshot(const DisplayObject& object, int width, int height) {
+    Image out(width, height, 0);
+    if (out.isEmpty()) return out;
+    std::vector<Item> items;
+    collectOwn(object, 1.0, items);
+    Target t{out.pixels.data(), out.width, out.height};
+    IRect all{0, 0, width, height};
+    for (const Item& it : items) drawItem(t, it, all);
+    // Back from premultiplied to straight colour; a pixel without alpha is 0.
+    for (uint32_t& p : out.pixels) {
+        uint32_t a = p >> 24;
+        if (a == 0) { p = 0; continue; }
+        if (a == 255) continue;
+        auto un = [a](uint32_t c) { return std::min<uint32_t>(255, (c * 255 + a / 2) / a); };
+        p = a << 24 | un((p >> 16) & 0xFF) << 16 | un((p >> 8) & 0xFF) << 8 | un(p & 0xFF);
+    }
+    return out;
+}
+
+int Compositor::drawnAlpha(const Shape& shape, Point stagePoint) {
+    Item it;
+    if (!shapeItem(shape, shape.stageMatrix(), it)) return 0;
+    if (!std::isfinite(stagePoint.x) || !std::isfinite(stagePoint.y)) return 0;
+    // A hair of slack: a point mapped to local coordinates and back lands in the same pixel.
+    int64_t x = int64_t(std::floor(stagePoint.x + 1e-7)), y = int64_t(std::floor(stagePoint.y + 1e-7));
+    int64_t U = it.u00 + x * it.dudx + y * it.dudy, V = it.v00 + x * it.dvdx + y * it.dvdy;
+    if (U < it.loU || U >= it.hiU || V < it.loV || V >= it.hiV) return 0;
+    if (it.kind == Item::Kind::Solid) return int(it.color >> 24);
+    uint32_t a, r, g, b;
+    sampleAt(it, **it.page, U, V, a, r, g, b);
+    return int(a);
+}
 
 }  // namespace rt

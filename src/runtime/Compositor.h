@@ -1,5 +1,15 @@
 // Draws the display tree into the stage frame, and a clip's drawing into an image of its own.
+//
+// Every compose walks the tree into a flat list of draw items (a drawing piece, a glyph or a
+// solid rectangle, each with its final matrix and opacity), compares it with the list of the
+// frame before, and redraws only the rectangles where an item appeared, vanished, moved,
+// changed or changed places. Each pixel is computed from the items over it alone, in the
+// same way whatever region is being redrawn, so an incremental frame equals a whole one.
+// Filtering is bilinear; a piece that maps texel to pixel 1:1 is placed on whole pixels and
+// copied exactly, so art and text at 1:1 are never blurred.
 #pragma once
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "runtime/Geometry.h"
@@ -9,24 +19,38 @@ namespace rt {
 
 class DisplayObject;
 class MovieClip;
+class Shape;
 
 class Compositor {
 public:
     Compositor(int width, int height);
+    ~Compositor();
 
     // Brings the frame up to date with the tree; dirty() then lists what changed.
     void compose(const MovieClip& root);
     void composeWhole(const MovieClip& root);
     const Image& frame() const { return m_frame; }
     const std::vector<Rect>& dirty() const { return m_dirty; }
+    void setBackground(uint32_t color);                   // opaque colour under everything (white)
 
     // The object's current drawing in its own coordinates, its origin at the image's
     // top-left; drawing left of or above the origin, or beyond the image, is cut off.
     static Image snapshot(const DisplayObject& object, int width, int height);
 
+    // Alpha (0-255) of the shape's own drawing as the compositor draws it into the stage
+    // pixel that holds stagePoint, before the shape's opacity: what pixel hit tests read.
+    static int drawnAlpha(const Shape& shape, Point stagePoint);
+
+    struct Item;                                          // one draw item (defined in the .cpp)
+
 private:
+    void redraw(const std::vector<int>& rects);           // x0, y0, x1, y1 quadruples
+
     Image m_frame;
     std::vector<Rect> m_dirty;
+    std::vector<Item> m_items, m_previous;
+    uint32_t m_background = 0xFFFFFFFF;
+    bool m_valid = false;                                 // the frame holds the previous item list
 };
 
 }  // namespace rt

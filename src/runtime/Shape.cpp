@@ -1,6 +1,7 @@
 // Bounds and pixel hits of drawn pieces.
 #include "runtime/Shape.h"
 
+#include "runtime/Compositor.h"
 #include "runtime/Image.h"
 
 namespace rt {
@@ -10,9 +11,7 @@ Rect Shape::localBounds() const {
     return Image::alphaOf(m_color) ? m_rect : Rect{};
 }
 
-bool Shape::hitsOwnDrawing(Point local) const {
-    if (m_drawing) return Image::alphaOf(m_drawing->sample(local)) > 0;
-    return Image::alphaOf(m_color) > 0 && m_rect.contains(local);
-}
+// The pixel the compositor draws there, so a hit never disagrees with what the player sees.
+bool Shape::hitsOwnDrawing(Point local) const { return Compositor::drawnAlpha(*this, localToGlobal(local)) > 0; }
 
 }  // namespace rt

@@ -1,0 +1,45 @@
+// The one unit that compiles the stb image codecs for the runtime.
+#include "runtime/ImageCodec.h"
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#include "stb_image.h"
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include "stb_image_write.h"
+#pragma GCC diagnostic pop
+
+namespace rt {
+
+bool decodePng(const uint8_t* data, size_t size, Image& out) {
+    if (!data || size == 0 || size > 0x7FFFFFFF) return false;
+    int w = 0, h = 0, n = 0;
+    unsigned char* px = stbi_load_from_memory(data, int(size), &w, &h, &n, 4);
+    if (!px) return false;
+    out = Image(w, h);
+    for (size_t i = 0; i < size_t(w) * size_t(h); ++i) {
+        const unsigned char* p = px + i * 4;
+        // A fully transparent pixel reads as 0, whatever colour the file kept in it.
+        out.pixels[i] = p[3] ? (uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2]) : 0;
+    }
+    stbi_image_free(px);
+    return true;
+}
+
+bool writePngFile(const std::string& path, const Image& image) {
+    if (image.isEmpty()) return false;
+    std::vector<unsigned char> bytes(image.pixels.size() * 4);
+    for (size_t i = 0; i < image.pixels.size(); ++i) {
+        uint32_t v = image.pixels[i];
+        bytes[i * 4 + 0] = uint8_t(v >> 16);
+        bytes[i * 4 + 1] = uint8_t(v >> 8);
+        bytes[i * 4 + 2] = uint8_t(v);
+        bytes[i * 4 + 3] = uint8_t(v >> 24);
+    }
+    return stbi_write_png(path.c_str(), image.width, image.height, 4, bytes.data(), image.width * 4) != 0;
+}
+
+}  // namespace rt

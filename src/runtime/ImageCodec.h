@@ -1,0 +1,15 @@
+// PNG reading and writing for atlas pages and screenshots (stb_image, stb_image_write).
+// Pixels are straight 0xAARRGGBB, as Image holds them.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "runtime/Image.h"
+
+namespace rt {
+
+bool decodePng(const uint8_t* data, size_t size, Image& out);     // false on a bad or truncated file
+bool writePngFile(const std::string& path, const Image& image);  // false when it cannot be written
+
+}  // namespace rt

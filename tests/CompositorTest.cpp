@@ -1,0 +1,296 @@
+// The compositor against images the tests draw themselves: timelines (spans, tweens,
+// labels), opacity, rotation, filtering, incremental redraw, snapshots and pixel hits.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+#include "runtime/Compositor.h"
+#include "runtime/MovieClip.h"
+#include "runtime/Shape.h"
+#include "runtime/Stage.h"
+
+namespace {
+
+constexpr uint32_t White = 0xFFFFFFFF, Red = 0xFFFF0000, Blue = 0xFF0000FF, Green = 0xFF00FF00;
+
+// An atlas page with pieces placed as the asset compiler places them: a ring of extruded
+// edge pixels around each piece.
+struct FixtureAtlas {
+    std::shared_ptr<rt::Image> page = std::make_shared<rt::Image>(64, 64, 0);
+    int nextX = 1;
+
+    // Adds a piece from rows of pixels; the drawing's origin is at (ox, oy) of the piece.
+    rt::Drawing add(const std::string& name, const std::vector<std::vector<uint32_t>>& rows, double ox = 0, double oy = 0) {
+        int h = int(rows.size()), w = int(rows[0].size());
+        int x0 = nextX + 1, y0 = 2;
+        nextX += w + 3;
+        for (int y = -1; y <= h; ++y)
+            for (int x = -1; x <= w; ++x)
+                page->setPixel(x0 + x, y0 + y, rows[size_t(std::clamp(y, 0, h - 1))][size_t(std::clamp(x, 0, w - 1))]);
+        rt::Drawing d;
+        d.name = name;
+        d.page = page;
+        d.srcX = x0;
+        d.srcY = y0;
+        d.srcWidth = w;
+        d.srcHeight = h;
+        d.placement = {-ox, -oy, double(w), double(h)};
+        return d;
+    }
+};
+
+std::vector<std::vector<uint32_t>> solid(int w, int h, uint32_t c) { return std::vector<std::vector<uint32_t>>(size_t(h), std::vector<uint32_t>(size_t(w), c)); }
+
+rt::Image whiteFrame() { return rt::Image(rt::Stage::Width, rt::Stage::Height, White); }
+
+void paint(rt::Image& im, int x, int y, int w, int h, uint32_t c) {
+    for (int j = y; j < y + h; ++j)
+        for (int i = x; i < x + w; ++i) im.setPixel(i, j, c);
+}
+
+// First differing pixel, for a readable failure.
+::testing::AssertionResult samePixels(const rt::Image& got, const rt::Image& want, int tolerance = 0) {
+    if (got.width != want.width || got.height != want.height) return ::testing::AssertionFailure() << "sizes differ";
+    for (int y = 0; y < got.height; ++y)
+        for (int x = 0; x < got.width; ++x) {
+            uint32_t a = got.pixel(x, y), b = want.pixel(x, y);
+            for (int s = 0; s < 32; s += 8)
+                if (std::abs(int((a >> s) & 0xFF) - int((b >> s) & 0xFF)) > tolerance)
+                    return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << std::hex << a << ", expected " << b;
+        }
+    return ::testing::AssertionSuccess();
+}
+
+rt::ChildDef drawingChild(const std::string& ref, int first, int last, std::vector<rt::Keyframe> keys, const std::string& name = "") {
+    rt::ChildDef c;
+    c.kind = rt::ChildKind::Drawing;
+    c.ref = ref;
+    c.instanceName = name;
+    c.firstFrame = first;
+    c.lastFrame = last;
+    c.keyframes = std::move(keys);
+    return c;
+}
+
+rt::Transform at(double x, double y) { rt::Transform t; t.x = x; t.y = y; return t; }
+
+}  // namespace
+
+// Spans, jumps and tweens of a timeline, frame by frame, against hand-painted frames.
+TEST(Compositor, TimelineDrawsSpansKeyframesAndTweens) {
+    rt::Stage stage;
+    FixtureAtlas atlas;
+    stage.library().addDrawing(atlas.add("red", solid(4, 4, Red)));
+    stage.library().addDrawing(atlas.add("blue", solid(2, 2, Blue)));
+    rt::SymbolDef s;
+    s.name = "Card";
+    s.totalFrames = 5;
+    s.labels["late"] = 4;
+    // Red tweens from x=10 to x=30 over frames 1-3 (10, 20, 30), then jumps to 50 on frame 5.
+    s.children.push_back(drawingChild("red", 1, 5, {{1, at(10, 10), true}, {3, at(30, 10), false}, {5, at(50, 10), false}}));
+    // Blue lives on frames 4 and 5 only, above red.
+    s.children.push_back(drawingChild("blue", 4, 5, {{4, at(12, 11), false}}, "oBlue"));
+    stage.library().addSymbol(s);
+    auto clip = stage.create("Card");
+    clip->stop();
+    clip->setPosition(100, 200);
+    rt::MovieClip* card = static_cast<rt::MovieClip*>(stage.root().addChild(std::move(clip)));
+
+    struct Case { int frame; int redX; bool blue; };
+    const Case cases[] = {{1, 10, false}, {2, 20, false}, {3, 30, false}, {4, 30, true}, {5, 50, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("frame " + std::to_string(c.frame));
+        card->gotoAndStop(c.frame);
+        rt::Compositor comp(rt::Stage::Width, rt::Stage::Height);
+        comp.composeWhole(stage.root());
+        rt::Image want = whiteFrame();
+        paint(want, 100 + c.redX, 210, 4, 4, Red);
+        if (c.blue) paint(want, 112, 211, 2, 2, Blue);
+        EXPECT_TRUE(samePixels(comp.frame(), want));
+        EXPECT_EQ(card->findByPath("oBlue") != nullptr, c.blue);
+    }
+    card->gotoAndStop("late");
+    EXPECT_EQ(card->currentFrame(), 4);
+}
+
+// Opacity, rotation and solid rectangles: each case against the expected pixels.
+TEST(Compositor, OpacityRotationAndSolidRectangles) {
+    rt::Stage stage;
+    FixtureAtlas atlas;
+    // An L of three pixels in a 2x2 piece: red top-left, green top-right, blue bottom-left.
+    rt::Drawing ell = atlas.add("ell", {{Red, Green}, {Blue, 0}});
+    struct Case {
+        const char* what;
+        rt::Transform t;
+        std::vector<std::tuple<int, int, uint32_t>> pixels;  // expected, all else white
+    };
+    rt::Transform half = at(10, 10);
+    half.alpha = 0.5;
+    rt::Transform turned = at(12, 10);
+    turned.rotation = 90;  // clockwise: (x, y) -> (-y, x)
+    rt::Transform doubled = at(10, 10);
+    doubled.scaleX = doubled.scaleY = 1;  // 1:1 at whole pixels stays exact
+    const Case cases[] = {
+        {"plain", at(10, 10), {{10, 10, Red}, {11, 10, Green}, {10, 11, Blue}}},
+        {"half opacity", half, {{10, 10, 0xFFFF8080}, {11, 10, 0xFF80FF80}, {10, 11, 0xFF8080FF}}},
+        {"quarter turn", turned, {{11, 10, Red}, {11, 11, Green}, {10, 10, Blue}}},
+        {"off whole pixels snaps", at(10.4, 9.6), {{10, 10, Red}, {11, 10, Green}, {10, 11, Blue}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        stage.root().addChild(std::make_unique<rt::Shape>(&ell))->setTransform(c.t);
+        rt::Compositor comp(rt::Stage::Width, rt::Stage::Height);
+        comp.composeWhole(stage.root());
+        rt::Image want = whiteFrame();
+        for (auto [x, y, v] : c.pixels) want.setPixel(x, y, v);
+        EXPECT_TRUE(samePixels(comp.frame(), want, 1));
+        stage.root().getChildAt(0)->removeFromParent();
+    }
+    // A solid rectangle with opacity, and one turned a quarter about its corner.
+    auto* r = stage.root().addChild(std::make_unique<rt::Shape>(rt::Rect{0, 0, 3, 2}, 0xFF000000));
+    r->setPosition(5, 5);
+    r->setAlpha(0.25);
+    auto* q = stage.root().addChild(std::make_unique<rt::Shape>(rt::Rect{0, 0, 3, 2}, Green));
+    q->setPosition(30, 30);
+    q->setRotation(90);
+    rt::Compositor comp(rt::Stage::Width, rt::Stage::Height);
+    comp.composeWhole(stage.root());
+    rt::Image want = whiteFrame();
+    paint(want, 5, 5, 3, 2, 0xFFBFBFBF);
+    paint(want, 28, 30, 2, 3, Green);
+    EXPECT_TRUE(samePixels(comp.frame(), want, 1));
+}
+
+// Scaling filters bilinearly: compare with a reference filter computed in double precision.
+TEST(Compositor, ScaledArtIsFilteredBilinearly) {
+    rt::Stage stage;
+    FixtureAtlas atlas;
+    rt::Drawing checker = atlas.add("checker", {{0xFF000000, White, 0xFF000000}, {White, 0xFF000000, White}, {0xFF000000, White, 0xFF000000}});
+    auto* s = stage.root().addChild(std::make_unique<rt::Shape>(&checker));
+    s->setPosition(20, 20);
+    s->setScale(3.5);
+    rt::Compositor comp(rt::Stage::Width, rt::Stage::Height);
+    comp.composeWhole(stage.root());
+    auto texel = [&](int x, int y) { return double(checker.page->pixel(checker.srcX + std::clamp(x, -1, 3), checker.srcY + std::clamp(y, -1, 3)) & 0xFF); };
+    // The piece covers 20 to 30.5; pixel 30's centre lies on its edge, outside.
+    EXPECT_EQ(comp.frame().pixel(30, 25), White);
+    for (int y = 20; y < 30; ++y)
+        for (int x = 20; x < 30; ++x) {
+            double u = (x + 0.5 - 20) / 3.5 - 0.5, v = (y + 0.5 - 20) / 3.5 - 0.5;
+            int iu = int(std::floor(u)), iv = int(std::floor(v));
+            double fu = u - iu, fv = v - iv;
+            double want = texel(iu, iv) * (1 - fu) * (1 - fv) + texel(iu + 1, iv) * fu * (1 - fv) + texel(iu, iv + 1) * (1 - fu) * fv +
+                          texel(iu + 1, iv + 1) * fu * fv;
+            EXPECT_NEAR(double(comp.frame().pixel(x, y) & 0xFF), want, 2.0) << "at " << x << ", " << y;
+        }
+}
+
+// Whatever moves, appears, vanishes, changes order or opacity, the frame drawn incrementally
+// equals the same frame drawn whole, and only the dirty rectangles changed.
+TEST(Compositor, IncrementalFrameEqualsWholeFrame) {
+    rt::Stage stage;
+    FixtureAtlas atlas;
+    rt::Drawing soft = atlas.add("soft", {{0x40FF0000, 0x80FF0000, 0x40FF0000}, {0x80FF0000, Red, 0x80FF0000}, {0x40FF0000, 0x80FF0000, 0x40FF0000}});
+    rt::Drawing tile = atlas.add("tile", solid(6, 5, 0xFF336699));
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> pos(-10, 790), unit(0, 1);
+    stage.root().addChild(std::make_unique<rt::Shape>(rt::Rect{0, 0, 800, 600}, 0xFFEEDDCC));
+    auto* group = static_cast<rt::MovieClip*>(stage.root().addChild(std::make_unique<rt::MovieClip>()));
+    for (int i = 0; i < 40; ++i) {
+        auto* o = group->addChild(std::make_unique<rt::Shape>(i % 2 ? &soft : &tile));
+        o->setPosition(pos(rng), pos(rng) * 0.75);
+        o->setScale(1 + 3 * unit(rng));
+    }
+    rt::Compositor inc(rt::Stage::Width, rt::Stage::Height);
+    inc.compose(stage.root());
+    for (int step = 0; step < 60; ++step) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        rt::Image before = inc.frame();
+        int n = group->numChildren();
+        rt::DisplayObject* o = group->getChildAt(int(unit(rng) * n) % n);
+        switch (step % 6) {
+        case 0: o->setPosition(o->x() + 3.3, o->y() - 1.7); break;
+        case 1: o->setRotation(o->rotation() + 17); break;
+        case 2: o->setVisible(!o->visible()); break;
+        case 3: group->setChildIndex(o, int(unit(rng) * n)); break;
+        case 4: o->setAlpha(unit(rng)); break;
+        case 5:
+            if (step % 12 == 5) o->removeFromParent();
+            else group->addChild(std::make_unique<rt::Shape>(&soft))->setPosition(pos(rng), pos(rng) * 0.75);
+            break;
+        }
+        if (step % 10 == 9) group->setX(group->x() + 1);  // everything moves at once
+        stage.runFrame();  // disposes removed objects
+        inc.compose(stage.root());
+        rt::Compositor whole(rt::Stage::Width, rt::Stage::Height);
+        whole.composeWhole(stage.root());
+        ASSERT_TRUE(samePixels(inc.frame(), whole.frame()));
+        // Outside the dirty rectangles nothing changed.
+        rt::Image masked = inc.frame();
+        for (const rt::Rect& r : inc.dirty())
+            for (int y = int(r.y); y < int(r.bottom()); ++y)
+                for (int x = int(r.x); x < int(r.right()); ++x) masked.setPixel(x, y, before.pixel(x, y));
+        ASSERT_TRUE(samePixels(masked, before));
+    }
+    // Nothing changed: nothing is dirty.
+    inc.compose(stage.root());
+    EXPECT_TRUE(inc.dirty().empty());
+}
+
+// The snapshot draws a clip's drawing in its own coordinates, straight colours, cut at the
+// origin; the object's own transform and opacity are left out, its children's kept.
+TEST(Compositor, SnapshotDrawsOwnCoordinatesCutAtOrigin) {
+    rt::Stage stage;
+    FixtureAtlas atlas;
+    // A 4x4 piece whose drawing starts 1 left of and 1 above the origin.
+    rt::Drawing d = atlas.add("btn", {{Red, Red, Red, Red}, {Red, 0x80008000, Green, Green}, {Blue, Blue, 0, Blue}, {Blue, Blue, Blue, 0}}, 1, 1);
+    auto button = std::make_unique<rt::MovieClip>();
+    button->addChild(std::make_unique<rt::Shape>(&d));
+    auto* half = button->addChild(std::make_unique<rt::Shape>(rt::Rect{0, 0, 1, 1}, Blue));
+    half->setPosition(2, 2);
+    half->setAlpha(0.5);
+    button->setPosition(300, 300);
+    button->setScale(3);
+    button->setAlpha(0.2);
+    rt::Image shot = rt::Compositor::snapshot(*button, 3, 3);
+    const uint32_t want[3][3] = {{0x80008000, Green, Green}, {Blue, 0, Blue}, {Blue, Blue, 0x800000FF}};
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 3; ++x) {
+            uint32_t got = shot.pixel(x, y), w = want[y][x];
+            EXPECT_NEAR(double(got >> 24), double(w >> 24), 1) << x << "," << y;
+            if (w >> 24) EXPECT_NEAR(double(got & 0xFFFFFF), double(w & 0xFFFFFF), 0x010101 * 1.01) << std::hex << got << " at " << x << "," << y;
+            else EXPECT_EQ(got, 0u) << x << "," << y;
+        }
+    EXPECT_TRUE(rt::Compositor::snapshot(*button, 0, 5).isEmpty());
+}
+
+// A click hits exactly the pixels the compositor draws for a shape, however it is placed.
+TEST(Compositor, PixelHitsAgreeWithDrawnPixels) {
+    struct Case { const char* what; double x, y, scale, rotation; };
+    const Case cases[] = {{"1:1", 40, 40, 1, 0}, {"off whole pixels", 40.5, 40.25, 1, 0}, {"scaled", 40, 40, 2.6, 0},
+                          {"turned", 60, 40, 1.7, 33}, {"shrunk", 40, 40, 0.6, 200}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        rt::Stage stage;
+        FixtureAtlas atlas;
+        rt::Drawing ring = atlas.add("ring", {{0, 0x30000000, 0xFF000000, 0}, {0xFF000000, 0, 0, 0x80000000}, {0x10000000, 0, 0, 0xFF000000}, {0, 0xFF000000, 0xFF000000, 0}}, 1, 1);
+        auto clip = std::make_unique<rt::MovieClip>();
+        clip->addChild(std::make_unique<rt::Shape>(&ring));
+        clip->setPosition(c.x, c.y);
+        clip->setScale(c.scale);
+        clip->setRotation(c.rotation);
+        rt::MovieClip* target = static_cast<rt::MovieClip*>(stage.root().addChild(std::move(clip)));
+        rt::Compositor comp(rt::Stage::Width, rt::Stage::Height);
+        comp.composeWhole(stage.root());
+        int drawn = 0;
+        for (int y = 20; y < 70; ++y)
+            for (int x = 20; x < 90; ++x) {
+                bool painted = comp.frame().pixel(x, y) != White;
+                bool hit = stage.hitTarget({x + 0.5, y + 0.5}) == target;
+                drawn += painted;
+                ASSERT_EQ(painted, hit) << "at " << x << ", " << y;
+            }
+        EXPECT_GT(drawn, 4);
+    }
+}

@@ -1,0 +1,27 @@
+// Writes the asset pack: library.pack (the compiled library as JSON) and its atlas pages
+// (library-N.png) into one folder, replacing an earlier pack only once all is written.
+#pragma once
+#include <map>
+#include <string>
+#include <vector>
+
+#include "AtlasBuilder.h"
+#include "FontBaker.h"
+#include "Rasteriser.h"
+#include "runtime/SymbolDef.h"
+
+namespace assetc {
+
+struct PackContents {
+    int atlasScale = 1;
+    std::vector<rt::SymbolDef> symbols;
+    std::map<std::string, Raster> drawings;                  // by name
+    std::map<std::string, Piece> drawingPieces;              // by name
+    std::vector<std::pair<std::string, BakedStrike>> strikes;  // font name, strike
+    std::vector<std::vector<Piece>> glyphPieces;             // per strike, per glyph
+    std::vector<rt::Image> pages;
+};
+
+bool writePack(const std::string& outDir, const PackContents& pack, std::string& error);
+
+}  // namespace assetc

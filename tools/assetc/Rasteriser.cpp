@@ -1,0 +1,234 @@
+// SVG to pixels through rsvg-convert, with colour variants and a result cache.
+#include "Rasteriser.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#define STB_IMAGE_IMPLEMENTATION
+#include "stb_image.h"
+#include "stb_image_write.h"
+
+extern char** environ;
+
+namespace assetc {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readText(const std::string& path, bool& ok) {
+    std::ifstream f(path, std::ios::binary);
+    ok = bool(f);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
+
+uint64_t fnv1a(const std::string& s, uint64_t h = 1469598103934665603ull) {
+    for (unsigned char c : s) { h ^= c; h *= 1099511628211ull; }
+    return h;
+}
+
+std::string hex64(uint64_t v) {
+    char b[17];
+    std::snprintf(b, sizeof b, "%016llx", static_cast<unsigned long long>(v));
+    return b;
+}
+
+}  // namespace
+
+Rasteriser::Rasteriser(std::string artDir, std::string cacheDir, int scale, const std::map<std::string, Palette>& palettes)
+    : m_artDir(std::move(artDir)), m_cacheDir(std::move(cacheDir)), m_scale(scale), m_palettes(palettes) {}
+
+std::string Rasteriser::applyVariants(const std::string& svg, const std::vector<std::pair<const Palette*, std::string>>& variants) {
+    std::map<uint32_t, uint32_t> swap;
+    for (auto& [pal, name] : variants) {
+        auto it = pal->variants.find(name);
+        if (it == pal->variants.end()) continue;
+        for (size_t i = 0; i < pal->keys.size(); ++i) swap.emplace(pal->keys[i], it->second[i]);
+    }
+    if (swap.empty()) return svg;
+    std::string out;
+    out.reserve(svg.size());
+    for (size_t i = 0; i < svg.size(); ++i) {
+        if (svg[i] == '#' && i + 7 <= svg.size()) {
+            bool hex = true;
+            for (size_t j = i + 1; j < i + 7; ++j) hex = hex && std::isxdigit(static_cast<unsigned char>(svg[j]));
+            bool longer = i + 7 < svg.size() && std::isxdigit(static_cast<unsigned char>(svg[i + 7]));
+            if (hex && !longer) {
+                uint32_t c = uint32_t(std::strtoul(svg.substr(i + 1, 6).c_str(), nullptr, 16));
+                auto it = swap.find(c);
+                if (it != swap.end()) {
+                    char b[8];
+                    std::snprintf(b, sizeof b, "#%06X", it->second);
+                    out += b;
+                    i += 6;
+                    continue;
+                }
+            }
+        }
+        out += svg[i];
+    }
+    return out;
+}
+
+bool Rasteriser::viewBox(const std::string& svg, double box[4]) {
+    size_t tag = svg.find("<svg");
+    if (tag == std::string::npos) return false;
+    size_t end = svg.find('>', tag);
+    std::string head = svg.substr(tag, end == std::string::npos ? std::string::npos : end - tag);
+    size_t at = head.find("viewBox");
+    if (at == std::string::npos) return false;
+    size_t q = head.find_first_of("\"'", at);
+    if (q == std::string::npos) return false;
+    size_t q2 = head.find(head[q], q + 1);
+    if (q2 == std::string::npos) return false;
+    std::string v = head.substr(q + 1, q2 - q - 1);
+    for (char& c : v)
+        if (c == ',') c = ' ';
+    std::stringstream ss(v);
+    for (int i = 0; i < 4; ++i)
+        if (!(ss >> box[i])) return false;
+    return box[2] > 0 && box[3] > 0 && std::isfinite(box[0]) && std::isfinite(box[1]);
+}
+
+bool readPng(const std::string& path, rt::Image& out) {
+    int w = 0, h = 0, n = 0;
+    unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
+    if (!data) return false;
+    out = rt::Image(w, h);
+    for (size_t i = 0; i < size_t(w) * size_t(h); ++i) {
+        const unsigned char* p = data + i * 4;
+        out.pixels[i] = p[3] ? (uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2]) : 0;
+    }
+    stbi_image_free(data);
+    return true;
+}
+
+bool writePng(const std::string& path, const rt::Image& image) {
+    std::vector<unsigned char> bytes(size_t(image.width) * size_t(image.height) * 4);
+    for (size_t i = 0; i < image.pixels.size(); ++i) {
+        uint32_t v = image.pixels[i];
+        bytes[i * 4 + 0] = uint8_t(v >> 16);
+        bytes[i * 4 + 1] = uint8_t(v >> 8);
+        bytes[i * 4 + 2] = uint8_t(v);
+        bytes[i * 4 + 3] = uint8_t(v >> 24);
+    }
+    return stbi_write_png(path.c_str(), image.width, image.height, 4, bytes.data(), image.width * 4) != 0;
+}
+
+void trimToContent(rt::Image& image, int& offsetX, int& offsetY) {
+    int l = image.width, t = image.height, r = -1, b = -1;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+            if (image.pixels[size_t(y) * size_t(image.width) + size_t(x)] >> 24) {
+                l = std::min(l, x); r = std::max(r, x); t = std::min(t, y); b = std::max(b, y);
+            }
+    if (r < 0) { image = rt::Image(); offsetX = offsetY = 0; return; }
+    l = std::max(0, l - 1); t = std::max(0, t - 1);
+    r = std::min(image.width - 1, r + 1); b = std::min(image.height - 1, b + 1);
+    rt::Image out(r - l + 1, b - t + 1);
+    for (int y = t; y <= b; ++y)
+        std::memcpy(&out.pixels[size_t(y - t) * size_t(out.width)], &image.pixels[size_t(y) * size_t(image.width) + size_t(l)],
+                    size_t(out.width) * 4);
+    image = std::move(out);
+    offsetX = l;
+    offsetY = t;
+}
+
+bool Rasteriser::run(const std::map<std::string, DrawingUse>& drawings, std::map<std::string, Raster>& out,
+                     std::vector<std::string>& errors, int jobs) {
+    fs::create_directories(m_cacheDir);
+    struct Job {
+        std::string name, svgPath, pngPath;
+        const DrawingUse* use;
+        double box[4];
+        int w, h;
+        pid_t pid = 0;
+    };
+    std::vector<Job> todo;
+    std::vector<Job> ready;
+    auto where = [](const DrawingUse& u) { return u.file + ":" + std::to_string(u.line) + ": symbol " + u.symbol + ": "; };
+    for (auto& [name, use] : drawings) {
+        bool ok = false;
+        std::string src = readText((fs::path(m_artDir) / (use.ref.file + ".svg")).string(), ok);
+        if (!ok) { errors.push_back(where(use) + "cannot read drawing '" + use.ref.file + "'"); continue; }
+        std::vector<std::pair<const Palette*, std::string>> vars;
+        for (auto& [pal, v] : use.ref.variants) {
+            auto it = m_palettes.find(pal);
+            if (it != m_palettes.end()) vars.emplace_back(&it->second, v);
+        }
+        std::string svg = applyVariants(src, vars);
+        Job j;
+        j.name = name;
+        j.use = &use;
+        if (!viewBox(svg, j.box)) { errors.push_back(where(use) + "drawing '" + use.ref.file + "' has no usable viewBox"); continue; }
+        j.w = std::max(1, int(std::lround(j.box[2] * m_scale)));
+        j.h = std::max(1, int(std::lround(j.box[3] * m_scale)));
+        std::string key = hex64(fnv1a(svg, fnv1a(std::to_string(j.w) + "x" + std::to_string(j.h) + "@" + std::to_string(m_scale))));
+        j.svgPath = (fs::path(m_cacheDir) / (key + ".svg")).string();
+        j.pngPath = (fs::path(m_cacheDir) / (key + ".png")).string();
+        if (fs::exists(j.pngPath)) { ready.push_back(j); continue; }
+        std::ofstream(j.svgPath, std::ios::binary) << svg;
+        todo.push_back(j);
+    }
+    // Run rsvg-convert with an argument vector, at most `jobs` at a time.
+    size_t next = 0;
+    std::map<pid_t, Job> running;
+    auto reap = [&](bool block) {
+        int status = 0;
+        pid_t pid = waitpid(-1, &status, block ? 0 : WNOHANG);
+        if (pid <= 0) return false;
+        auto it = running.find(pid);
+        if (it == running.end()) return true;
+        Job j = it->second;
+        running.erase(it);
+        std::string tmp = j.pngPath + ".part";
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && fs::exists(tmp)) {
+            fs::rename(tmp, j.pngPath);
+            ready.push_back(j);
+        } else {
+            errors.push_back(where(*j.use) + "rsvg-convert failed on drawing '" + j.use->ref.file + "'");
+        }
+        fs::remove(j.svgPath);
+        return true;
+    };
+    while (next < todo.size() || !running.empty()) {
+        while (next < todo.size() && int(running.size()) < jobs) {
+            Job& j = todo[next++];
+            std::string w = std::to_string(j.w), h = std::to_string(j.h), tmp = j.pngPath + ".part";
+            std::vector<std::string> args = {"rsvg-convert", "--format", "png", "--width", w, "--height", h, "--output", tmp, j.svgPath};
+            std::vector<char*> argv;
+            for (auto& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            pid_t pid = 0;
+            if (posix_spawnp(&pid, "rsvg-convert", nullptr, nullptr, argv.data(), environ) != 0) {
+                errors.push_back(where(*j.use) + "cannot start rsvg-convert (is librsvg2-bin installed?)");
+                continue;
+            }
+            running.emplace(pid, j);
+        }
+        if (!running.empty()) reap(true);
+    }
+    for (const Job& j : ready) {
+        Raster r;
+        if (!readPng(j.pngPath, r.image)) { errors.push_back(where(*j.use) + "cannot read the rasterised '" + j.name + "'"); continue; }
+        int ox = 0, oy = 0;
+        trimToContent(r.image, ox, oy);
+        r.originX = j.box[0] + double(ox) / m_scale;
+        r.originY = j.box[1] + double(oy) / m_scale;
+        out[j.name] = std::move(r);
+    }
+    return errors.empty();
+}
+
+}  // namespace assetc

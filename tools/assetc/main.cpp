@@ -1,0 +1,125 @@
+// assetc: compiles the symbol library (assets/library/*.lib) and the SVG art (assets/art/)
+// into the asset pack. Every problem is reported as FILE:LINE: symbol NAME: what, and the
+// build fails; an earlier pack is left as it was.
+//
+//   assetc --library DIR --art DIR --out DIR [--scale 1|2] [--font FILE] [--cache DIR] [--jobs N]
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sstream>
+
+#include "AtlasBuilder.h"
+#include "FontBaker.h"
+#include "LibraryParser.h"
+#include "PackWriter.h"
+#include "Rasteriser.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int PageSize = 2048;
+// Sizes baked for text that code sets at run time, besides every size the library names.
+constexpr double StandardSizes[] = {12, 14, 16, 18, 20, 24, 28, 32, 40, 48, 64};
+
+int usage(const char* why) {
+    std::fprintf(stderr, "assetc: %s\nusage: assetc --library DIR --art DIR --out DIR [--scale 1|2] [--font FILE] [--cache DIR] [--jobs N]\n", why);
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string libDir, artDir, outDir, cacheDir, fontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    int scale = 1, jobs = 8;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (i + 1 >= argc) return usage(("missing value after " + a).c_str());
+        std::string v = argv[++i];
+        if (a == "--library") libDir = v;
+        else if (a == "--art") artDir = v;
+        else if (a == "--out") outDir = v;
+        else if (a == "--cache") cacheDir = v;
+        else if (a == "--font") fontFile = v;
+        else if (a == "--scale") scale = std::atoi(v.c_str());
+        else if (a == "--jobs") jobs = std::max(1, std::atoi(v.c_str()));
+        else return usage(("unknown flag " + a).c_str());
+    }
+    if (libDir.empty() || artDir.empty() || outDir.empty()) return usage("--library, --art and --out are needed");
+    if (scale != 1 && scale != 2) return usage("--scale is 1 or 2");
+    if (cacheDir.empty()) cacheDir = (fs::path(outDir) / ".raster-cache").string();
+
+    // The library: every .lib file below the folder, in name order.
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (auto& e : fs::recursive_directory_iterator(libDir, ec))
+        if (e.is_regular_file() && e.path().extension() == ".lib") files.push_back(e.path());
+    if (ec) { std::fprintf(stderr, "assetc: cannot read %s: %s\n", libDir.c_str(), ec.message().c_str()); return 1; }
+    std::sort(files.begin(), files.end());
+    assetc::LibraryParser parser;
+    for (const fs::path& f : files) {
+        std::ifstream in(f, std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        parser.parse(fs::relative(f, libDir).string(), ss.str());
+    }
+    parser.validate(artDir);
+    std::vector<std::string> errors = parser.errors();
+    for (auto& [font, size] : parser.textSizes())
+        if (font != "sans") errors.push_back("text fields name font '" + font + "'; the pack has only 'sans'");
+    if (!errors.empty()) {
+        for (auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
+        std::fprintf(stderr, "assetc: %zu problem(s) in the symbol library; the asset pack was not written\n", errors.size());
+        return 1;
+    }
+
+    assetc::PackContents pack;
+    pack.atlasScale = scale;
+    pack.symbols = parser.symbols();
+    assetc::Rasteriser raster(artDir, cacheDir, scale, parser.palettes());
+    if (!raster.run(parser.drawings(), pack.drawings, errors, jobs)) {
+        for (auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
+        return 1;
+    }
+
+    std::ifstream ttfIn(fontFile, std::ios::binary);
+    std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(ttfIn)), std::istreambuf_iterator<char>());
+    std::set<double> sizes(std::begin(StandardSizes), std::end(StandardSizes));
+    for (auto& [font, size] : parser.textSizes()) sizes.insert(size);
+    for (double size : sizes) {
+        assetc::BakedStrike st;
+        std::string why;
+        if (!assetc::bakeStrike(ttf, size, scale, st, why)) {
+            std::fprintf(stderr, "assetc: %s: %s\n", fontFile.c_str(), why.c_str());
+            return 1;
+        }
+        pack.strikes.emplace_back("sans", std::move(st));
+    }
+
+    // One packing for art and glyphs alike.
+    std::vector<assetc::Piece> pieces;
+    for (auto& [name, r] : pack.drawings) pieces.push_back({&r.image});
+    for (auto& [font, st] : pack.strikes)
+        for (auto& g : st.glyphs) pieces.push_back({&g.image});
+    std::string why;
+    if (!assetc::packAtlas(pieces, PageSize * scale > 4096 ? 4096 : PageSize * scale, pack.pages, why)) {
+        std::fprintf(stderr, "assetc: %s\n", why.c_str());
+        return 1;
+    }
+    size_t k = 0;
+    for (auto& [name, r] : pack.drawings) pack.drawingPieces[name] = pieces[k++];
+    for (auto& [font, st] : pack.strikes) {
+        pack.glyphPieces.emplace_back();
+        for (size_t g = 0; g < st.glyphs.size(); ++g) pack.glyphPieces.back().push_back(pieces[k++]);
+    }
+    if (!assetc::writePack(outDir, pack, why)) {
+        std::fprintf(stderr, "assetc: %s\n", why.c_str());
+        return 1;
+    }
+    std::printf("assetc: %zu symbols, %zu drawings, %zu atlas pages at %dx\n", pack.symbols.size(), pack.drawings.size(),
+                pack.pages.size(), scale);
+    return 0;
+}
