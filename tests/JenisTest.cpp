@@ -227,3 +227,130 @@ TEST_F(JenisTest, LatestPartIsTheInstance) {
 }
 
 }  // namespace
+
+// ---- the character library of the asset pack ------------------------------------------
+#if __has_include("runtime/AssetPack.h")
+#include "runtime/AssetPack.h"
+
+namespace {
+
+class FamilyPackTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        DataGame::reset();
+        const std::string pack = std::string(NEST_BINARY_DIR) + "/assets/library.pack";
+        if (!std::filesystem::exists(pack)) GTEST_SKIP() << "no asset pack at " << pack;
+        std::string error;
+        ASSERT_TRUE(rt::AssetPack::load(pack, stage.library(), &error)) << error;
+    }
+    void TearDown() override { DataGame::reset(); }
+    // A clip made and shown on the given frame, with its part clips bound.
+    std::unique_ptr<rt::MovieClip> make(const std::string& name, int frame = 1) {
+        std::unique_ptr<rt::MovieClip> clip;
+        {
+            rt::Stage::CodeScope scope(stage);
+            clip = stage.create(name);
+            if (clip && frame != 1) clip->gotoAndStop(frame);
+        }
+        return clip;
+    }
+    rt::Stage stage;
+};
+
+TEST_F(FamilyPackTest, EveryPartClipHasAFramePerValueOfItsLook) {
+    const std::map<std::string, int> framesOf = {{"SKIN", 4}, {"HAIR", 3}, {"HAIRCOLOR", 9},
+                                                 {"EYE", 8},  {"BAJU", 3}, {"BULUMATA", 2}};
+    for (const Jenis::PartInfo& p : Jenis::parts()) {
+        const rt::SymbolDef* def = stage.library().symbol(p.symbol);
+        ASSERT_NE(def, nullptr) << p.symbol;
+        EXPECT_EQ(def->totalFrames, framesOf.at(p.item)) << p.symbol;
+    }
+    // Each hair style clip holds on frame n the colour clip of style n, bound to the same member.
+    for (const Jenis::PartInfo& p : Jenis::parts()) {
+        if (std::string(p.item) != "HAIR") continue;
+        for (int n = 1; n <= 3; ++n) {
+            auto style = make(p.symbol, n);
+            auto* colour = dynamic_cast<Jenis*>(style->getChildByName("oRambut" + std::to_string(n)));
+            if (std::string(p.symbol) == "rambutbelakangmama" && n == 3) {  // the short bob has no back layer
+                EXPECT_EQ(colour, nullptr);
+                continue;
+            }
+            ASSERT_NE(colour, nullptr) << p.symbol << " frame " << n;
+            EXPECT_EQ(colour->itemGanti, "HAIRCOLOR") << p.symbol;
+            EXPECT_EQ(colour->gender, p.member) << p.symbol;
+        }
+    }
+    for (const char* outfit : {"bedong", "pita", "topi"}) {
+        ASSERT_NE(stage.library().symbol(outfit), nullptr) << outfit;
+        EXPECT_EQ(stage.library().symbol(outfit)->totalFrames, 4) << outfit;
+    }
+}
+
+TEST_F(FamilyPackTest, PosesHoldTheNamesTheScreensReach) {
+    struct Case { const char* pose; int frame; std::vector<std::string> paths; };
+    const std::vector<std::string> album = {
+        "oBajuDad", "oAlisDad", "oRambutDad", "oSkinDad1", "oSkinDad2", "oSkinDad3", "oMataDad.oMata1", "oMataDad.oMata2",
+        "oBajuMom1", "oBajuMom2", "oBajuMom3", "oAlisMom", "oRambutMom1", "oRambutMom2", "oSkinMom1", "oSkinMom2",
+        "oSkinMom3", "oSkinMom4", "oSkinMom5", "oSkinMom6", "oMataMom.oMata1", "oMataMom.oMata2"};
+    const std::vector<std::string> baby = {"oSkinChild1", "oSkinChild2", "oSkinChild3", "oMataChild1", "oMataChild2",
+                                           "oRambutChild", "oBuluMataChild", "oAlisChild", "oBedong", "oTopi", "oPita"};
+    auto with = [](std::vector<std::string> base, const std::vector<std::string>& more) {
+        base.insert(base.end(), more.begin(), more.end());
+        return base;
+    };
+    std::vector<std::string> one = album, twins = with(album, {"oSkinDad4"});
+    for (const std::string& b : baby) {
+        one.push_back("oBaby." + b);
+        twins.push_back("oBaby1." + b);
+        twins.push_back("oBaby2." + b);
+    }
+    const Case cases[] = {
+        {"pasangan", 1, {"oMom.oKepala.oMata", "oMom.oKepala.oWarna.oRambut1", "oMom.oWarna.oRambut1", "oMom.oKepala.oAlis",
+                         "oDad.oKepala.oMata", "oDad.oKepala.oWarna.oRambut1", "oDad.oKepala.oAlis", "oTanganDad"}},
+        {"mamahamil", 1, {"oKepala.oMata", "oKepala.oWarna", "oWarna", "oBaju"}},
+        {"mamars", 1, {"oKepala.oWarna.oRambut1", "oTangan", "oPerut"}},
+        {"bayilahir", 1, {"oBaby.oKepala.oMata.oBuluMata"}},
+        {"bayilahir", 2, {"oBaby1.oKepala1.oMata.oBuluMata", "oBaby2.oKepala2.oMata.oBuluMata"}},
+        {"bayimandi", 1, {"oKepala.oMata.oBuluMata", "oKepala.oWarna.oRambut1"}},
+        {"bayibedong", 1, {"oBedong", "oPita", "oTopi", "oKepala.oMata"}},
+        {"keluargafoto", 1, one},
+        {"keluargafoto", 2, twins},
+        {"keluargaending", 1, {"oBedong", "oTopi", "oPita", "oKepala.oMata.oBuluMata"}},
+        {"keluargaending", 2, {"oBedong1", "oTopi1", "oPita1", "oBedong2", "oTopi2", "oPita2", "oKepala1.oMata.oBuluMata",
+                               "oKepala2.oMata.oBuluMata", "oSkinDad4"}},
+    };
+    for (const Case& c : cases) {
+        auto clip = make(c.pose, c.frame);
+        ASSERT_NE(clip, nullptr) << c.pose;
+        for (const std::string& path : c.paths)
+            EXPECT_NE(clip->findByPath(path), nullptr) << c.pose << " frame " << c.frame << ": " << path;
+    }
+    // The bath head blinks and laughs by its labels.
+    auto head = make("kepalabayi");
+    EXPECT_EQ(head->frameOfLabel("idle"), 1);
+    EXPECT_GT(head->frameOfLabel("hepi"), 1);
+}
+
+TEST_F(FamilyPackTest, TheFamilyShowsTheChosenLooks) {
+    DataGame::FRAMEMOMHAIR = 2;
+    DataGame::FRAMEMOMHAIRCOLOR = 5;
+    DataGame::FRAMEDADSKIN = 4;
+    DataGame::GENDERANAK = "TWIN";
+    DataGame::FRAMECHILDBULUMATA = 2;
+    auto couple = make("pasangan");
+    auto frameAt = [](rt::MovieClip* root, const std::string& path) {
+        auto* clip = dynamic_cast<rt::MovieClip*>(root->findByPath(path));
+        return clip ? clip->currentFrame() : 0;
+    };
+    EXPECT_EQ(frameAt(couple.get(), "oMom.oKepala.oWarna.oRambut2"), 5);
+    EXPECT_EQ(frameAt(couple.get(), "oMom.oWarna.oRambut2"), 5);
+    EXPECT_EQ(frameAt(couple.get(), "oDad.oKepala.oSkin"), 4);
+    EXPECT_EQ(frameAt(couple.get(), "oTanganDad"), 4);
+    // Twins outside the bath: each head gives its twin's eyelashes.
+    auto family = make("keluargaending", 2);
+    EXPECT_EQ(frameAt(family.get(), "oKepala1.oMata.oBuluMata"), 1);
+    EXPECT_EQ(frameAt(family.get(), "oKepala2.oMata.oBuluMata"), 2);
+}
+
+}  // namespace
+#endif
