@@ -6,6 +6,7 @@
 #include "runtime/ClassRegistry.h"
 #include "runtime/Stage.h"
 #include "shell/BaseMovieClip.h"
+#include "shell/AnalyticsClient.h"
 #include "shell/CAnim.h"
 #include "shell/Main.h"
 #include "state/DataGame.h"
@@ -41,6 +42,8 @@ protected:
         lib.addSymbol(symbol("Transisi", 31));
         rt::SymbolDef held = symbol("Transisi3", 50, {place("bNextStageTiga", "WmAnim", 25, 25)});
         lib.addSymbol(held);
+        AnalyticsClient::instance().reset();
+        AnalyticsClient::instance().configure("0123456789abcdef0123456789abcdef", "01234567-89AB-CDEF-0123-456789ABCDEF-a1");
         auto m = std::make_unique<Main>();
         main = m.get();
         stage.root().addChild(std::move(m));
@@ -69,6 +72,12 @@ TEST_F(WindowManagerTest, StartUpShowsThePreloaderBeneathTheRootClip) {
     EXPECT_EQ(main->state, Main::State::STATE_PRELOADER);
     EXPECT_EQ(topLevel(), (std::vector<std::string>{"Preloader", ""}));
     ASSERT_NE(main->window("Preloader"), nullptr);
+    // The analytics client starts once, with the root clip; its key never shows whole.
+    EXPECT_EQ(AnalyticsClient::instance().startCount(), 1);
+    EXPECT_EQ(AnalyticsClient::instance().root(), main);
+    AnalyticsClient::instance().start(main);
+    EXPECT_EQ(AnalyticsClient::instance().startCount(), 1);
+    EXPECT_EQ(AnalyticsClient::instance().describe().find("0123-456789ABCDEF"), std::string::npos);
 }
 
 TEST_F(WindowManagerTest, ShowingAShownWindowTakesItAway) {

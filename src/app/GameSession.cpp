@@ -2,6 +2,9 @@
 #include "app/GameSession.h"
 
 #include <filesystem>
+#include <iostream>
+
+#include "app/Settings.h"
 
 #include "runtime/LocalStore.h"
 #include "shell/AnalyticsClient.h"
@@ -22,9 +25,16 @@ GameSession::GameSession(rt::Platform platform, uint64_t seed) : m_stage(platfor
     DataGame::reset();
     SoundGame::reset();
     SoundManager::journal().clear();
+    AnalyticsClient::instance().reset();
 }
 
 GameSession::~GameSession() { close(); }
+
+void GameSession::applySettings(const std::string& file, bool required) {
+    Settings s = file.empty() ? Settings() : Settings::fromFile(file, required, std::cerr);
+    Settings::active() = s;
+    AnalyticsClient::instance().configure(s.analyticsGameId, s.analyticsPublisherKey);
+}
 
 bool GameSession::loadAssets(const std::string& dir, std::string* error) {
     namespace fs = std::filesystem;

@@ -18,6 +18,10 @@ public:
     explicit GameSession(rt::Platform platform, uint64_t seed = 1);
     ~GameSession();                                   // closes the session (flushes the record)
 
+    // Reads the settings file (an empty path: the defaults) and puts it in force, with the
+    // analytics identifiers. A named file that is missing or bad is said on stderr.
+    static void applySettings(const std::string& file, bool required);
+
     // Loads library.pack and sounds.pack from a folder into the stage's library.
     bool loadAssets(const std::string& assetDir, std::string* error);
     void start();                                     // opens the record, attaches the window manager

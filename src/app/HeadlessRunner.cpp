@@ -11,6 +11,7 @@
 #include "platform/StorePort.h"
 #include "platform/headless/HeadlessAudio.h"
 #include "app/Shutdown.h"
+#include "app/StateDump.h"
 #include "runtime/LocalStore.h"
 #include "runtime/MovieClip.h"
 #include "runtime/PngFile.h"
@@ -227,56 +228,10 @@ int HeadlessRunner::runScript(const std::string& file) {
     return 0;
 }
 
-nlohmann::json HeadlessRunner::node(const rt::DisplayObject& o) {
-    rt::Rect b = o.stageBounds();
-    nlohmann::json j{{"name", o.name()},
-                     {"visible", o.visible()},
-                     {"alpha", o.alpha()},
-                     {"x", o.x()},
-                     {"y", o.y()},
-                     {"bounds", {b.x, b.y, b.width, b.height}},
-                     {"mouseEnabled", o.mouseEnabled()}};
-    if (auto* mc = dynamic_cast<const rt::MovieClip*>(&o)) {
-        j["symbol"] = mc->symbolName();
-        j["frame"] = mc->currentFrame();
-        j["label"] = mc->currentLabel();
-        j["totalFrames"] = mc->totalFrames();
-        j["mouseChildren"] = mc->mouseChildren();
-        nlohmann::json kids = nlohmann::json::array();
-        for (int i = 0; i < mc->numChildren(); ++i) {
-            const rt::DisplayObject* c = mc->getChildAt(i);
-            if (c->kind() != rt::DisplayKind::Shape) kids.push_back(node(*c));
-        }
-        j["children"] = kids;
-    } else if (auto* t = dynamic_cast<const rt::TextField*>(&o)) {
-        j["text"] = t->text();
-        j["children"] = nlohmann::json::array();
-    }
-    return j;
-}
-
 nlohmann::json HeadlessRunner::dump() {
-    rt::Stage& stage = m_session->stage();
-    Main* main = m_session->main();
-    nlohmann::json windows = nlohmann::json::array();
-    for (int i = 0; i < stage.root().numChildren(); ++i) {
-        rt::DisplayObject* c = stage.root().getChildAt(i);
-        if (main && c != main && main->window(c->name()) == c) windows.push_back({{"name", c->name()}, {"tree", node(*c)}});
-    }
-    nlohmann::json save = DataGame::SONestmum2 ? DataGame::SONestmum2->data() : nlohmann::json::object();
-    nlohmann::json sounds = nlohmann::json::array();
-    for (const SoundManager::PlayEntry& p : SoundManager::journal())
-        sounds.push_back({{"id", p.id}, {"registry", p.registry}, {"asset", p.asset}, {"volume", p.volume},
-                          {"loops", p.loops}, {"start", p.startMs}, {"tick", p.tick}});
-    return {{"tick", stage.tickCount()},
-            {"state", main ? Main::stateName(main->state) : "none"},
-            {"windows", windows},
-            {"data", DataGame::toJson()},
-            {"save", save},
-            {"sounds", sounds},
-            {"playing", {{"BGM", SoundGame::BGM.playingIds()}, {"SFX", SoundGame::SFX.playingIds()}}},
-            {"links", m_system.links()},
-            {"cursor", static_cast<FrameKeeper*>(m_display.get())->cursor() == rt::Cursor::Hand ? "hand" : "arrow"}};
+    nlohmann::json d = StateDump::dump(*m_session, m_system.links());
+    d["cursor"] = static_cast<FrameKeeper*>(m_display.get())->cursor() == rt::Cursor::Hand ? "hand" : "arrow";
+    return d;
 }
 
 bool HeadlessRunner::writeShot(const std::string& file, std::string* error) {

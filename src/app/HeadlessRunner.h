@@ -56,8 +56,6 @@ public:
     bool click(const std::string& path, std::string* error);
     void ticks(int n);
 
-    static nlohmann::json node(const rt::DisplayObject& object);
-
 private:
     Options m_options;
     rt::HeadlessSystem m_system;

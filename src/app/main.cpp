@@ -7,6 +7,7 @@
 #include "app/GameSession.h"
 #include "app/HeadlessRunner.h"
 #include "app/Paths.h"
+#include "app/Settings.h"
 #include "app/Shutdown.h"
 #if defined(NEST_HAS_DESKTOP) && __has_include("app/DesktopApp.h")
 #include "app/DesktopApp.h"
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
     }
 
     if (cmd.headless) {
+        GameSession::applySettings(cmd.settingsFile, true);  // reproducible: no user file unless named
         HeadlessRunner runner({cmd.saveDir, cmd.assetDir, cmd.settingsFile, cmd.seed});
         std::string error;
         if (!runner.start(&error)) {
@@ -49,6 +51,8 @@ int main(int argc, char** argv) {
     }
 
 #ifdef NEST_RUN_DESKTOP
+    if (cmd.settingsFile.empty()) GameSession::applySettings(Settings::defaultPath(), false);
+    else GameSession::applySettings(cmd.settingsFile, true);
     return runDesktop(cmd);
 #else
     std::fprintf(stderr, "nestmum2: this build has no window; use --headless --script FILE\n");

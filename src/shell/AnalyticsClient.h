@@ -1,7 +1,7 @@
 // The game-distribution analytics client, in its least form: started once with the game
-// identifier, the publisher key and the root clip. It keeps a local count of sessions and
+// identifier, the publisher key and the root clip. It keeps a local count of starts and
 // never downloads or runs code, never shows the key, and sends nothing anywhere: this build
-// has no reporting endpoint, so whatever address a setting names is only remembered.
+// has no reporting endpoint.
 #pragma once
 #include <string>
 
@@ -13,26 +13,20 @@ class AnalyticsClient {
 public:
     static AnalyticsClient& instance();
 
-    // Identifiers come from the settings; values of the wrong shape fall back to the defaults.
-    void configure(const std::string& gameId, const std::string& publisherKey, const std::string& endpoint);
+    // The identifiers come from the settings, which check their shapes.
+    void configure(const std::string& gameId, const std::string& publisherKey);
     void start(rt::MovieClip* root);                        // once per run; later calls change nothing
+    void reset();                                           // a new run (tests, a new session)
 
     bool started() const { return m_started; }
     int startCount() const { return m_startCount; }
     const std::string& gameId() const { return m_gameId; }
-    bool hasKey() const { return !m_key.empty(); }
-    std::string describe() const;                           // for logs: the key masked
-
-    static bool isGameId(const std::string& s);             // 32 lower-case hex digits
-    static bool isPublisherKey(const std::string& s);       // upper-case GUID, '-', a lower-case letter, a digit
-
-    static const char* const DefaultGameId;
-    static const char* const DefaultPublisherKey;
+    rt::MovieClip* root() const { return m_root; }
+    std::string describe() const;                           // for messages: the key masked
 
 private:
-    std::string m_gameId = DefaultGameId;
-    std::string m_key = DefaultPublisherKey;
-    std::string m_endpoint;
+    std::string m_gameId;
+    std::string m_key;
     rt::MovieClip* m_root = nullptr;
     bool m_started = false;
     int m_startCount = 0;
