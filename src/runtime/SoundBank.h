@@ -1,0 +1,24 @@
+// Reader of the sound bank (sounds.pack, made by tools/soundgen): every sound in it goes
+// into the library by its asset name, decoded to 16-bit samples. Little-endian layout:
+//   "NSND", u32 version = 1, u32 count, then per sound:
+//   u32 name length, name, u32 sample rate, u16 channels (1 or 2), u16 encoding
+//   (0: 16-bit PCM, 1: Ogg Vorbis), u32 data length, data.
+// A damaged bank adds nothing and says why.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace rt {
+
+class Library;
+
+class SoundBank {
+public:
+    static bool load(const std::string& file, Library& library, std::string* error);
+    static bool loadBytes(const uint8_t* data, size_t size, Library& library, std::string* error);
+    static bool isSoundBank(const uint8_t* data, size_t size);  // starts with the bank's magic
+};
+
+}  // namespace rt

@@ -1,0 +1,138 @@
+// The sound bank: the one the build makes holds every sound of the game's table, fit to
+// play; a damaged bank adds nothing and says why.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "runtime/Library.h"
+#include "runtime/SoundBank.h"
+
+namespace {
+
+const std::vector<std::string> Effects{
+    "click.wav", "clickPlay.wav", "true.wav", "false.wav", "eat.wav", "drink.wav", "pump.wav", "juice.wav",
+    "mixer.wav", "smile.wav", "gel.wav", "oksigen.wav", "heartbeat.wav", "done3.wav", "watera.wav", "bedak.wav",
+    "oil.wav", "babylaugh.wav", "cameraclick.wav", "perfect.wav", "youdidit1.wav", "letsmoregames.wav",
+    "chooseagame.wav"};
+const std::vector<std::string> Music{"bgm.wav", "song1.wav", "song2.wav", "song3.wav"};
+const std::vector<std::string> Loops{"watera.wav", "bgm.wav", "song1.wav", "song2.wav", "song3.wav"};
+
+int maxStep(const std::vector<int16_t>& s) {
+    int m = 0;
+    for (size_t i = 1; i < s.size(); ++i) m = std::max(m, std::abs(s[i] - s[i - 1]));
+    return m;
+}
+
+TEST(SoundBank, TheBuiltBankHoldsEverySoundOfTheGameFitToPlay) {
+    rt::Library lib;
+    std::string error;
+    ASSERT_TRUE(rt::SoundBank::load(NEST_BINARY_DIR "/assets/sounds.pack", lib, &error)) << error;
+    EXPECT_EQ(lib.soundNames().size(), Effects.size() + Music.size());
+    for (const std::string& name : Effects) {
+        auto s = lib.sound(name);
+        ASSERT_NE(s, nullptr) << name;
+        EXPECT_GT(s->lengthMs(), 10) << name;
+        EXPECT_LT(s->lengthMs(), 5000) << name << " is an effect";
+    }
+    for (const std::string& name : Music) {
+        auto s = lib.sound(name);
+        ASSERT_NE(s, nullptr) << name;
+        EXPECT_GE(s->lengthMs(), 30000) << name;
+    }
+    for (auto& name : lib.soundNames()) {
+        auto s = lib.sound(name);
+        bool loops = std::count(Loops.begin(), Loops.end(), name) != 0;
+        int peak = 0;
+        for (int16_t v : s->samples) peak = std::max(peak, std::abs(int(v)));
+        EXPECT_GT(peak, 8000) << name << " is audible";
+        if (loops) {
+            // Round the seam the wave moves no more than it does anywhere inside.
+            int seam = std::abs(s->samples.front() - s->samples.back());
+            EXPECT_LE(seam, maxStep(s->samples)) << name;
+        } else {
+            // One-shots begin and end at rest: no click at either end.
+            EXPECT_LT(std::abs(int(s->samples.front())), 2000) << name;
+            EXPECT_LT(std::abs(int(s->samples.back())), 500) << name;
+        }
+    }
+}
+
+std::vector<uint8_t> bank(const std::vector<std::vector<uint8_t>>& entries, uint32_t version = 1) {
+    std::vector<uint8_t> b{'N', 'S', 'N', 'D'};
+    auto u32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i) b.push_back(uint8_t(v >> (8 * i)));
+    };
+    u32(version);
+    u32(uint32_t(entries.size()));
+    for (auto& e : entries) b.insert(b.end(), e.begin(), e.end());
+    return b;
+}
+
+std::vector<uint8_t> entry(const std::string& name, uint32_t rate, uint16_t channels, uint16_t encoding,
+                           const std::vector<uint8_t>& data) {
+    std::vector<uint8_t> b;
+    auto u32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i) b.push_back(uint8_t(v >> (8 * i)));
+    };
+    u32(uint32_t(name.size()));
+    b.insert(b.end(), name.begin(), name.end());
+    u32(rate);
+    b.push_back(uint8_t(channels));
+    b.push_back(0);
+    b.push_back(uint8_t(encoding));
+    b.push_back(0);
+    u32(uint32_t(data.size()));
+    b.insert(b.end(), data.begin(), data.end());
+    return b;
+}
+
+TEST(SoundBank, ReadsPcmAsWritten) {
+    // Two stereo frames: (1, -2), (32767, -32768).
+    auto good = bank({entry("a.wav", 44100, 2, 0, {1, 0, 0xFE, 0xFF, 0xFF, 0x7F, 0x00, 0x80})});
+    rt::Library lib;
+    std::string error;
+    ASSERT_TRUE(rt::SoundBank::loadBytes(good.data(), good.size(), lib, &error)) << error;
+    auto s = lib.sound("a.wav");
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->sampleRate, 44100);
+    EXPECT_EQ(s->channels, 2);
+    EXPECT_EQ(s->samples, (std::vector<int16_t>{1, -2, 32767, -32768}));
+}
+
+TEST(SoundBank, ADamagedBankAddsNothingAndSaysWhy) {
+    auto good = entry("a.wav", 22050, 1, 0, {1, 0, 2, 0});
+    auto full = bank({good, good});
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        const char* message;
+    } cases[] = {
+        {"empty", {}, "not a sound bank"},
+        {"other file", {'R', 'I', 'F', 'F', 0, 0, 0, 0}, "not a sound bank"},
+        {"newer version", bank({good}, 2), "unknown sound bank version"},
+        {"cut short", std::vector<uint8_t>(full.begin(), full.end() - 3), "a.wav: truncated sound data"},
+        {"more sounds than data", [&] { auto b = bank({good}); b[8] = 2; return b; }(), "bad sound name"},
+        {"three channels", bank({good, entry("b.wav", 22050, 3, 0, {0, 0, 0, 0, 0, 0})}),
+         "b.wav: bad rate or channel count"},
+        {"half a frame", bank({entry("b.wav", 22050, 2, 0, {0, 0})}), "b.wav: partial sample frame"},
+        {"unknown encoding", bank({entry("b.wav", 22050, 1, 7, {0, 0})}), "b.wav: unknown encoding 7"},
+        {"broken ogg", bank({entry("b.wav", 22050, 1, 1, {'O', 'g', 'g', 'S', 1, 2, 3})}),
+         "b.wav: undecodable Ogg Vorbis data"},
+    };
+    for (const Case& c : cases) {
+        rt::Library lib;
+        std::string error;
+        EXPECT_FALSE(rt::SoundBank::loadBytes(c.bytes.data(), c.bytes.size(), lib, &error)) << c.what;
+        EXPECT_EQ(error, c.message) << c.what;
+        EXPECT_TRUE(lib.soundNames().empty()) << c.what;
+    }
+    rt::Library lib;
+    std::string error;
+    EXPECT_FALSE(rt::SoundBank::load("/nonexistent/sounds.pack", lib, &error));
+    EXPECT_EQ(error, "/nonexistent/sounds.pack: cannot open the sound bank");
+}
+
+}  // namespace
