@@ -8,6 +8,7 @@
 
 #include "Fixtures.h"
 #include "app/HeadlessRunner.h"
+#include "runtime/ImageCodec.h"
 #include "runtime/LocalStore.h"
 #include "shell/Main.h"
 #include "sound/SoundGame.h"
@@ -94,6 +95,26 @@ TEST(HeadlessRunner, DumpHasTheAgreedShape) {
     EXPECT_EQ(tree["children"][0]["bounds"], nlohmann::json::array({100, 100, 40, 40}));
     EXPECT_EQ(d["data"]["STEPNOW"], 1);
     EXPECT_EQ(d["data"]["FRAMEMOMSKIN"], 2);
+}
+
+TEST(HeadlessRunner, ShotWritesWhatTheStageShows) {
+    fs::path dir = tempDir("shot");
+    auto r = fixtureRunner();
+    std::string error;
+    ASSERT_TRUE(r->runLine("shot " + (dir / "s.png").string(), &error)) << error;
+    std::ifstream in(dir / "s.png", std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+    rt::Image shot;
+    ASSERT_TRUE(rt::decodePng(bytes.data(), bytes.size(), shot));
+    ASSERT_EQ(shot.width, 800);
+    ASSERT_EQ(shot.height, 600);
+    // The pad of the fixture preloader covers (100, 100) to (140, 140); the hidden one draws nothing.
+    EXPECT_EQ(shot.pixel(120, 120), 0xFF3366CCu);
+    EXPECT_EQ(shot.pixel(139, 139), 0xFF3366CCu);
+    EXPECT_NE(shot.pixel(141, 120), 0xFF3366CCu);
+    EXPECT_NE(shot.pixel(320, 320), 0xFF3366CCu);
+    EXPECT_FALSE(r->runLine("shot /no/such/folder/s.png", &error));
+    fs::remove_all(dir);
 }
 
 TEST(HeadlessRunner, DumpListsTheSoundsStartedAndPlaying) {

@@ -10,11 +10,12 @@
 #include "platform/FileStore.h"
 #include "platform/StorePort.h"
 #include "platform/headless/HeadlessAudio.h"
+#include "platform/headless/HeadlessDisplay.h"
 #include "app/Shutdown.h"
 #include "app/StateDump.h"
 #include "runtime/LocalStore.h"
 #include "runtime/MovieClip.h"
-#include "runtime/PngFile.h"
+#include "runtime/ImageCodec.h"
 #include "runtime/TextField.h"
 #include "shell/Main.h"
 #include "sound/SoundGame.h"
@@ -43,19 +44,6 @@ private:
     std::map<std::string, std::string> m_records;
 };
 
-// Keeps the latest frame so that `shot` can write it.
-class FrameKeeper : public rt::DisplayPort {
-public:
-    void present(const rt::Image& frame, const std::vector<rt::Rect>&) override { m_frame = frame; }
-    void setCursor(rt::Cursor c) override { m_cursor = c; }
-    const rt::Image& frame() const { return m_frame; }
-    rt::Cursor cursor() const { return m_cursor; }
-
-private:
-    rt::Image m_frame;
-    rt::Cursor m_cursor = rt::Cursor::Arrow;
-};
-
 std::vector<std::string> words(const std::string& line) {
     std::istringstream in(line);
     std::vector<std::string> out;
@@ -78,7 +66,7 @@ bool parseNumber(const std::string& s, double& out) {
 HeadlessRunner::HeadlessRunner(Options options) : m_options(std::move(options)) {
     if (!m_options.saveDir.empty()) m_store = std::make_unique<rt::FileStore>(m_options.saveDir);
     if (!m_store) m_store = std::make_unique<MemoryStore>();
-    m_display = std::make_unique<FrameKeeper>();
+    m_display = std::make_unique<rt::HeadlessDisplay>();
     m_audio = std::make_unique<rt::HeadlessAudio>();
     rt::Platform platform;
     platform.display = m_display.get();
@@ -230,14 +218,14 @@ int HeadlessRunner::runScript(const std::string& file) {
 
 nlohmann::json HeadlessRunner::dump() {
     nlohmann::json d = StateDump::dump(*m_session, m_system.links());
-    d["cursor"] = static_cast<FrameKeeper*>(m_display.get())->cursor() == rt::Cursor::Hand ? "hand" : "arrow";
+    d["cursor"] = static_cast<rt::HeadlessDisplay*>(m_display.get())->cursor() == rt::Cursor::Hand ? "hand" : "arrow";
     return d;
 }
 
 bool HeadlessRunner::writeShot(const std::string& file, std::string* error) {
     rt::Stage& stage = m_session->stage();
     stage.compositor().compose(stage.root());
-    if (!rt::writePng(stage.compositor().frame(), file)) {
+    if (!rt::writePngFile(file, stage.compositor().frame())) {
         if (error) *error = "shot: cannot write '" + file + "'";
         return false;
     }
