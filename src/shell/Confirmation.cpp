@@ -5,11 +5,13 @@
 #include "runtime/ClassRegistry.h"
 #include "runtime/Event.h"
 #include "runtime/LocalStore.h"
+#include "runtime/Requires.h"
 #include "runtime/Stage.h"
 #include "shell/Global.h"
 #include "state/DataGame.h"
 
 RT_REGISTER_CLASS("Confirmation", Confirmation);
+RT_REQUIRES("Confirmation", rt::needChild("bExit"), rt::needChild("bMoreGames"));
 
 Confirmation::Confirmation() {
     if (rt::MovieClip* exit = clip("bExit")) {

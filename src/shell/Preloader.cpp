@@ -8,6 +8,7 @@
 #include "platform/AudioPort.h"
 #include "platform/SystemPort.h"
 #include "runtime/ClassRegistry.h"
+#include "runtime/Requires.h"
 #include "runtime/Stage.h"
 #include "shell/Global.h"
 #include "shell/Main.h"
@@ -21,6 +22,9 @@ const char* const kUrl = "bURL";
 const char* const kPlay = "bPlay";
 const char* const kBar = "oBar";
 }  // namespace
+
+RT_REQUIRES("Preloader", rt::needChild("mLogo"), rt::needChild("bURL"), rt::needChild("bPlay"), rt::needChild("oBar"),
+            rt::needFrames("", Preloader::FRAME_LAST));
 
 // ---- construction -------------------------------------------------------------------
 
