@@ -12,12 +12,16 @@
 
 namespace {
 
-const std::vector<std::string> Effects{
-    "click.wav", "clickPlay.wav", "true.wav", "false.wav", "eat.wav", "drink.wav", "pump.wav", "juice.wav",
-    "mixer.wav", "smile.wav", "gel.wav", "oksigen.wav", "heartbeat.wav", "done3.wav", "watera.wav", "bedak.wav",
-    "oil.wav", "babylaugh.wav", "cameraclick.wav", "perfect.wav", "youdidit1.wav", "letsmoregames.wav",
-    "chooseagame.wav"};
-const std::vector<std::string> Music{"bgm.wav", "song1.wav", "song2.wav", "song3.wav"};
+// Every asset the game plays, at the highest volume it plays it.
+const std::vector<std::pair<std::string, double>> Effects{
+    {"click.wav", 0.3},     {"clickPlay.wav", 0.5},   {"true.wav", 0.2},        {"false.wav", 0.5},
+    {"eat.wav", 1.8},       {"drink.wav", 1.3},       {"pump.wav", 0.8},        {"juice.wav", 1.2},
+    {"mixer.wav", 0.6},     {"smile.wav", 0.7},       {"gel.wav", 0.8},         {"oksigen.wav", 2.5},
+    {"heartbeat.wav", 1},   {"done3.wav", 0.8},       {"watera.wav", 0.7},      {"bedak.wav", 1.5},
+    {"oil.wav", 1.3},       {"babylaugh.wav", 1},     {"cameraclick.wav", 1.5}, {"perfect.wav", 0.5},
+    {"youdidit1.wav", 0.5}, {"letsmoregames.wav", 0.5}, {"chooseagame.wav", 0.5}};
+const std::vector<std::pair<std::string, double>> Music{
+    {"bgm.wav", 0.5}, {"song1.wav", 0.5}, {"song2.wav", 0.5}, {"song3.wav", 0.5}};
 const std::vector<std::string> Loops{"watera.wav", "bgm.wav", "song1.wav", "song2.wav", "song3.wav"};
 
 int maxStep(const std::vector<int16_t>& s) {
@@ -31,17 +35,19 @@ TEST(SoundBank, TheBuiltBankHoldsEverySoundOfTheGameFitToPlay) {
     std::string error;
     ASSERT_TRUE(rt::SoundBank::load(NEST_BINARY_DIR "/assets/sounds.pack", lib, &error)) << error;
     EXPECT_EQ(lib.soundNames().size(), Effects.size() + Music.size());
-    for (const std::string& name : Effects) {
-        auto s = lib.sound(name);
-        ASSERT_NE(s, nullptr) << name;
-        EXPECT_GT(s->lengthMs(), 10) << name;
-        EXPECT_LT(s->lengthMs(), 5000) << name << " is an effect";
-    }
-    for (const std::string& name : Music) {
-        auto s = lib.sound(name);
-        ASSERT_NE(s, nullptr) << name;
-        EXPECT_GE(s->lengthMs(), 30000) << name;
-    }
+    for (bool music : {false, true})
+        for (auto& [name, volume] : music ? Music : Effects) {
+            auto s = lib.sound(name);
+            ASSERT_NE(s, nullptr) << name;
+            if (music)
+                EXPECT_GE(s->lengthMs(), 30000) << name;
+            else
+                EXPECT_LT(s->lengthMs(), 5000) << name << " is an effect";
+            EXPECT_GT(s->lengthMs(), 10) << name;
+            int peak = 0;
+            for (int16_t v : s->samples) peak = std::max(peak, std::abs(int(v)));
+            EXPECT_LE(peak * volume, 32767 * 0.95) << name << " clips at the volume the game plays it";
+        }
     for (auto& name : lib.soundNames()) {
         auto s = lib.sound(name);
         bool loops = std::count(Loops.begin(), Loops.end(), name) != 0;
