@@ -1,0 +1,83 @@
+// A headless runner on the real asset pack for the tests of the start-up screens and the
+// task list, with pointer helpers and the sounds those screens play. Tests skip while the
+// pack holds none of the screens (a build without the asset compiler).
+#pragma once
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/HeadlessRunner.h"
+#include "platform/headless/HeadlessAudio.h"
+#include "runtime/MovieClip.h"
+#include "runtime/SoundData.h"
+#include "shell/Main.h"
+#include "sound/SoundGame.h"
+#include "state/DataGame.h"
+
+struct PackScreens : ::testing::Test {
+    std::unique_ptr<HeadlessRunner> runner;
+
+    // saveDir "" keeps the record in memory.
+    void startGame(const std::string& saveDir = "") {
+        DataGame::reset();
+        SoundGame::reset();
+        runner = std::make_unique<HeadlessRunner>(HeadlessRunner::Options{saveDir, NEST_BINARY_DIR "/assets", "", 1});
+        std::string error;
+        ASSERT_TRUE(runner->start(&error)) << error;
+        if (!stage().library().symbol("Task")) GTEST_SKIP() << "the asset pack holds no screens in this build";
+        // The screens' sounds, in case the sound bank is not built: short silent clips.
+        for (const char* name : {"click.wav", "chooseagame.wav", "bgm.wav", "clickPlay.wav"})
+            if (!stage().library().sound(name)) {
+                auto d = std::make_shared<rt::SoundData>();
+                d->name = name;
+                d->samples.assign(44100 / 5, 0);  // 200 ms
+                stage().library().addSound(d);
+            }
+    }
+    void TearDown() override {
+        runner.reset();
+        SoundGame::reset();
+        DataGame::reset();
+    }
+
+    rt::Stage& stage() { return runner->session().stage(); }
+    Main& main() { return *runner->session().main(); }
+    rt::HeadlessAudio& audio() { return *static_cast<rt::HeadlessAudio*>(stage().platform().audio); }
+    rt::MovieClip* clip(const std::string& path) { return dynamic_cast<rt::MovieClip*>(runner->find(path)); }
+    int frameOf(const std::string& path) {
+        rt::MovieClip* c = clip(path);
+        return c ? c->currentFrame() : -1;
+    }
+    void ticks(int n) { runner->ticks(n); }
+    void line(const std::string& l) {
+        std::string error;
+        ASSERT_TRUE(runner->runLine(l, &error)) << l << ": " << error;
+    }
+    // Pointer over the object at PATH (where it is hit), dispatched in one tick.
+    void pointAt(const std::string& path) {
+        auto p = runner->hitPoint(runner->find(path));
+        ASSERT_TRUE(p) << path << " cannot be hit";
+        stage().pointerMove(p->x, p->y);
+        ticks(1);
+    }
+    void pointAway() {
+        stage().pointerMove(799, 1);
+        ticks(1);
+    }
+    void press(const std::string& path) {
+        auto p = runner->hitPoint(runner->find(path));
+        ASSERT_TRUE(p) << path << " cannot be hit";
+        stage().pointerMove(p->x, p->y);
+        stage().pointerDown(p->x, p->y);
+        stage().pointerUp(p->x, p->y);
+        ticks(1);
+    }
+    std::vector<std::string> started() {
+        std::vector<std::string> out;
+        for (auto& r : audio().started()) out.push_back(r.asset);
+        return out;
+    }
+    int count(const std::vector<std::string>& v, const std::string& s) { return int(std::count(v.begin(), v.end(), s)); }
+};
