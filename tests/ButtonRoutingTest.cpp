@@ -122,13 +122,11 @@ struct ButtonStage : ::testing::Test {
         stage.pointerUp(x, y);
         stage.runFrame();
     }
-    bool snapshotsWork() const { return button->snapshot().pixel(10, 10) != 0; }
 };
 
 }  // namespace
 
 TEST_F(ButtonStage, SnapshotHoldsTheFrameOneDrawingRightOfAndBelowTheOrigin) {
-    if (!snapshotsWork()) GTEST_SKIP() << "the compositor's snapshot is not on this branch yet";
     const rt::Image& s = button->snapshot();
     EXPECT_EQ(s.width, 40);   // displayed width, whatever lies left of the origin
     EXPECT_EQ(s.height, 20);
@@ -138,7 +136,6 @@ TEST_F(ButtonStage, SnapshotHoldsTheFrameOneDrawingRightOfAndBelowTheOrigin) {
 }
 
 TEST_F(ButtonStage, HoverFollowsTheSnapshotPixels) {
-    if (!snapshotsWork()) GTEST_SKIP() << "the compositor's snapshot is not on this branch yet";
     struct Step {
         double x, y;
         bool stop2;

@@ -67,15 +67,18 @@ TEST_F(StartupScreens, PlayLoopsUntilPressedThenHandsOverWithoutAFade) {
         ticks(1);
         seen.push_back(preloader()->currentFrame());
     }
-    for (int f : seen) EXPECT_TRUE(f >= 318 && f <= 333) << f;
-    EXPECT_EQ(std::count(seen.begin(), seen.end(), 333), 2);   // 16 frames a round
-    EXPECT_EQ(std::count(seen.begin(), seen.end(), 334), 0);
+    // Frame 333 sends the screen back before it is drawn: 318 to 332 are shown, 15 a round.
+    for (int f : seen) EXPECT_TRUE(f >= 318 && f <= 332) << f;
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), 318), 2);  // from 319: 14 + 15 + 11 frames
 
     press("Preloader.bPlay");
     const int afterPress = preloader()->currentFrame();
     EXPECT_TRUE(afterPress >= 334 && afterPress <= 335) << afterPress;
     ticks(2);
-    press("Preloader.bPlay");                                   // a second press does not start again
+    rt::DisplayObject* play = runner->find("Preloader.bPlay");
+    rt::Event again{rt::Events::MouseDown, play, play};
+    play->dispatchEvent(again);                                 // a second press does not start again
+    ticks(1);
     EXPECT_EQ(preloader()->currentFrame(), afterPress + 3);
     audio().clearLog();
     ticks(340 - preloader()->currentFrame());

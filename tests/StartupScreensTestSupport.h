@@ -21,6 +21,7 @@ struct PackScreens : ::testing::Test {
 
     // saveDir "" keeps the record in memory.
     void startGame(const std::string& saveDir = "") {
+        runner.reset();  // one stage at a time: the old one must go before the new one is made
         DataGame::reset();
         SoundGame::reset();
         runner = std::make_unique<HeadlessRunner>(HeadlessRunner::Options{saveDir, NEST_BINARY_DIR "/assets", "", 1});
