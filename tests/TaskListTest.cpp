@@ -100,10 +100,15 @@ TEST_F(TaskList, ChoosingAStepShowsItsPopupAndPlayButton) {
 TEST_F(TaskList, TwoQuickClicksGiveOneClickSound) {
     showTask(true, 1, false);
     if (IsSkipped()) return;
-    press(step(1));
-    press(step(1));                           // the first click still sounds (200 ms)
+    auto p = runner->hitPoint(runner->find(step(1)));
+    ASSERT_TRUE(p);
+    for (int i = 0; i < 2; ++i) {  // both in one tick: the first click still sounds
+        stage().pointerDown(p->x, p->y);
+        stage().pointerUp(p->x, p->y);
+    }
+    ticks(1);
     EXPECT_EQ(count(started(), "click.wav"), 1);
-    ticks(10);
+    ticks(60);
     press(step(1));
     EXPECT_EQ(count(started(), "click.wav"), 2);
 }
