@@ -8,6 +8,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <string>
+#include <utility>
 #include <thread>
 #include <vector>
 
@@ -15,11 +18,29 @@
 
 namespace {
 
+// Sets environment variables for one test and puts the earlier values back.
+class ScopedEnv {
+public:
+    void set(const char* name, const std::string& value) {
+        const char* old = std::getenv(name);
+        m_saved.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv() {
+        for (auto it = m_saved.rbegin(); it != m_saved.rend(); ++it)
+            it->second ? (void)setenv(it->first, it->second->c_str(), 1) : (void)unsetenv(it->first);
+    }
+
+private:
+    std::vector<std::pair<const char*, std::optional<std::string>>> m_saved;
+};
+
 TEST(SdlAudio, DiskDriverReceivesTheMixedSamples) {
     std::filesystem::path file = std::filesystem::temp_directory_path() / "nest-sdlaudio-test.raw";
     std::filesystem::remove(file);
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    ScopedEnv env;
+    env.set("SDL_AUDIODRIVER", "disk");
+    env.set("SDL_DISKAUDIOFILE", file.string());
 
     auto sound = std::make_shared<rt::SoundData>();
     sound->name = "tone.wav";
@@ -72,7 +93,8 @@ TEST(SdlAudio, DiskDriverReceivesTheMixedSamples) {
 }
 
 TEST(SdlAudio, NoDeviceMeansNoPort) {
-    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    ScopedEnv env;
+    env.set("SDL_AUDIODRIVER", "no-such-driver");
     std::string error;
     EXPECT_EQ(rt::SdlAudio::open(&error), nullptr);
     EXPECT_FALSE(error.empty());
