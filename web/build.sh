@@ -28,7 +28,7 @@ ln -sfn /usr/include/nlohmann "$work/include/nlohmann"
 link_flags=(
   -sMODULARIZE=1 -sEXPORT_NAME=createNest -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
-  -sDISABLE_EXCEPTION_CATCHING=0 -sFILESYSTEM=0
+  -sDISABLE_EXCEPTION_CATCHING=0
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free -sEXPORTED_RUNTIME_METHODS=UTF8ToString
 )
 emcmake cmake -S "$root" -B "$work" \
@@ -49,14 +49,13 @@ for p in "$native"/assets/*.pack; do
   cp "$p" "$out/"
   packs+=("$(basename "$p")")
 done
-# A pack whose name begins with "boot" holds what the loading screen draws and is complete
-# before the first tick; the others stream while it plays. Without one, every pack is boot.
-have_boot=0
-for p in "${packs[@]}"; do [[ "$p" == boot* ]] && have_boot=1; done
+# The boot pack (the library: symbols and pictures, which the loading screen draws from its
+# first frame) is complete before the first tick; the others (the sounds) stream while the
+# loading screen plays, and the game counts their bytes.
 list=""
 for p in "${packs[@]}"; do
-  boot=true
-  [ $have_boot -eq 1 ] && [[ "$p" != boot* ]] && boot=false
+  boot=false
+  [ "$p" = library.pack ] || [ ${#packs[@]} -eq 1 ] && boot=true
   list+="${list:+,}{\"url\":\"$p\",\"bytes\":$(stat -c %s "$out/$p"),\"boot\":$boot}"
 done
 sed "s#/\*PACKS\*/\[\]/\*END\*/#[$list]#" "$root/web/index.html" > "$out/index.html"

@@ -4,12 +4,18 @@
 //
 // Sections: the application, the tick loop, the test hook, main.
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <iostream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <emscripten.h>
 #include <nlohmann/json.hpp>
 
+#include "app/GameSession.h"
+#include "app/HeadlessRunner.h"
 #include "platform/Platform.h"
 #include "platform/web/WebAudio.h"
 #include "platform/web/WebDisplay.h"
@@ -19,13 +25,29 @@
 #include "platform/web/WebStore.h"
 #include "platform/web/WebSystem.h"
 #include "runtime/DisplayObject.h"
+#include "runtime/LocalStore.h"
 #include "runtime/MovieClip.h"
 #include "runtime/Stage.h"
+#include "shell/Main.h"
+#include "state/DataGame.h"
+#if __has_include("app/Settings.h")
+#include "app/Settings.h"
+#define NEST_HAVE_SETTINGS 1
+#endif
+#if __has_include("runtime/AssetPack.h")
+#include "runtime/AssetPack.h"
+#define NEST_HAVE_ASSET_PACK 1
+#endif
+#if __has_include("runtime/SoundBank.h")
+#include "runtime/SoundBank.h"
+#define NEST_HAVE_SOUND_BANK 1
+#endif
 
 namespace {
 
 constexpr double TickMs = 1000.0 / rt::Stage::FrameRate;
 constexpr double MaxCatchUpMs = 8 * TickMs;   // after a stall the game slows down rather than racing
+const char* const PackFolder = "/tmp";         // where the page's packs are laid down for the loaders
 
 // ---- the application ----------------------------------------------------------------
 
@@ -43,25 +65,24 @@ public:
     }
 
     void frame();
+    bool debug() const { return m_page.debug(); }
+
+    // The test hook.
     std::string dump() const;
+    std::string pointerState() const;
     void hold(bool on) { m_held = on; m_last = emscripten_get_now(); }
     void step(int ticks) {
-        for (int i = 0; i < ticks && m_stage; ++i) m_stage->runFrame();
+        for (int i = 0; i < ticks && m_session; ++i) m_session->tick();
     }
-    bool debug() const { return m_page.debug(); }
-    std::string pointerState() const {
-        if (!m_stage) return "null";
-        rt::Point p = m_stage->pointer();
-        return nlohmann::json{{"x", p.x}, {"y", p.y}, {"down", m_stage->pointerIsDown()}}.dump();
-    }
-    const web::WebAudio& audio() const { return m_audio; }
 
 private:
     bool start();
+    bool install(int pack);
     void installStreamedPacks();
     void pointer(web::PointerKind kind, double x, double y);
     void setHidden(bool hidden);
     void save();
+    void fail(const std::string& why);
     rt::Platform platform() { return {&m_display, &m_audio, &m_store, &m_system}; }
 
     web::WebPage m_page;
@@ -71,58 +92,107 @@ private:
     web::WebStore m_store;
     web::WebSystem m_system;
     web::WebPointer m_pointer;
-    std::unique_ptr<rt::Stage> m_stage;
-    std::string m_settings;
+    std::unique_ptr<GameSession> m_session;
     double m_last = 0, m_owed = 0;
-    bool m_hidden = false, m_held = false, m_failed = false;
+    bool m_hidden = false, m_held = false, m_failed = false, m_closed = false;
 };
+
+void WebApp::fail(const std::string& why) {
+    m_failed = true;
+    m_page.showFailure("The game could not start (" + why + "). Please reload the page.");
+}
+
+// The seed: fixed by the address (seed=N) for reproducible runs, else from the clock.
+uint64_t seedFromAddress(const std::string& href) {
+    size_t at = href.find("seed=");
+    if (at != std::string::npos && (at == 0 || href[at - 1] == '?' || href[at - 1] == '&')) {
+        char* end = nullptr;
+        unsigned long long n = std::strtoull(href.c_str() + at + 5, &end, 10);
+        if (end != href.c_str() + at + 5) return n;
+    }
+    return uint64_t(std::time(nullptr)) ^ uint64_t(emscripten_get_now() * 1000.0);
+}
 
 // The boot packs hold what the first window draws; they and the settings are in before the
 // first tick, so the loading screen is complete from its first frame.
 bool WebApp::start() {
     std::string failure = m_packs.failure();
     if (!failure.empty()) {
-        m_failed = true;
-        m_page.showFailure("The game could not be loaded (" + failure + "). Please reload the page.");
+        fail(failure);
         return false;
     }
     auto settings = m_page.settingsText();
     if (!settings || !m_packs.bootComplete()) return false;
-    m_settings = *settings;
-    m_stage = std::make_unique<rt::Stage>(platform());
+#ifdef NEST_HAVE_SETTINGS
+    if (!settings->empty()) Settings::active() = Settings::fromText(*settings, std::cerr);
+#endif
+    m_session = std::make_unique<GameSession>(platform(), seedFromAddress(m_system.loaderUrl()));
     for (int i = 0; i < m_packs.count(); ++i)
-        if (m_packs.isBoot(i)) {
-            std::vector<uint8_t> bytes = m_packs.take(i);
-            (void)bytes;  // the pack loader takes these once it lands
-            m_packs.markInstalled(i);
-        }
+        if (m_packs.isBoot(i) && !install(i)) return false;
+    m_session->start();
     m_last = emscripten_get_now();
     m_owed = TickMs;  // the first tick runs at once
+    return true;
+}
+
+// A complete pack goes into the library through the loaders' own files: laid down in the
+// program's memory file system, read, and removed again.
+bool WebApp::install(int i) {
+    std::string name = m_packs.url(i);
+    std::string file = std::string(PackFolder) + "/" + name;
+    {
+        std::vector<uint8_t> bytes = m_packs.take(i);
+        std::FILE* f = std::fopen(file.c_str(), "wb");
+        bool written = f && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+        if (f) std::fclose(f);
+        if (!written) {
+            fail("no room for " + name);
+            return false;
+        }
+    }
+    std::string error;
+    bool loaded = true;
+    rt::Library& library = m_session->stage().library();
+    (void)library;
+#ifdef NEST_HAVE_ASSET_PACK
+    if (name == "library.pack") loaded = rt::AssetPack::load(file, library, &error);
+#endif
+#ifdef NEST_HAVE_SOUND_BANK
+    if (name == "sounds.pack") loaded = rt::SoundBank::load(file, library, &error);
+#endif
+    std::remove(file.c_str());
+    if (!loaded) {
+        fail(name + ": " + error);
+        return false;
+    }
+    m_packs.markInstalled(i);
     return true;
 }
 
 // Packs that finish streaming go into the library between ticks; only then do their bytes
 // count as loaded, which is what lets the loading screen go on.
 void WebApp::installStreamedPacks() {
+    std::string failure = m_packs.failure();
+    if (!failure.empty()) {
+        fail(failure);
+        return;
+    }
     for (int i = 0; i < m_packs.count(); ++i)
-        if (!m_packs.isBoot(i) && m_packs.isComplete(i)) {
-            std::vector<uint8_t> bytes = m_packs.take(i);
-            (void)bytes;
-            m_packs.markInstalled(i);
-        }
+        if (!m_packs.isBoot(i) && m_packs.isComplete(i) && !m_packs.isInstalled(i) && !install(i)) return;
 }
 
 void WebApp::pointer(web::PointerKind kind, double x, double y) {
-    if (!m_stage || m_hidden) return;
+    if (!m_session || m_hidden) return;
+    rt::Stage& stage = m_session->stage();
     switch (kind) {
-    case web::PointerKind::Move: m_stage->pointerMove(x, y); break;
-    case web::PointerKind::Down: m_stage->pointerDown(x, y); break;
-    case web::PointerKind::Up: m_stage->pointerUp(x, y); break;
+    case web::PointerKind::Move: stage.pointerMove(x, y); break;
+    case web::PointerKind::Down: stage.pointerDown(x, y); break;
+    case web::PointerKind::Up: stage.pointerUp(x, y); break;
     }
 }
 
 // Hidden: no ticks and no sound. Shown again: the game goes on from the tick it was on,
-// without making up for the time away.
+// without making up for the time away. Hiding is also the last moment a phone gives.
 void WebApp::setHidden(bool hidden) {
     if (hidden == m_hidden) return;
     m_hidden = hidden;
@@ -132,55 +202,69 @@ void WebApp::setHidden(bool hidden) {
     if (hidden) save();
 }
 
-void WebApp::save() {}
+void WebApp::save() {
+    if (m_session && m_session->record()) m_session->record()->flush();
+}
 
 // ---- the tick loop ------------------------------------------------------------------
 
 void WebApp::frame() {
+    if (m_failed || m_closed) return;
+    if (!m_session && !start()) return;
     if (m_failed) return;
-    if (!m_stage && !start()) return;
     if (!m_packs.allInstalled()) installStreamedPacks();
+    if (m_failed) return;
     double now = emscripten_get_now();
-    if (m_hidden || m_held || m_system.exitRequested()) {
+    if (m_system.exitRequested()) {
+        // The page cannot close itself: the game ends, its record written, and stays still.
+        m_session->close();
+        m_audio.stopAll();
+        m_closed = true;
+        return;
+    }
+    if (m_hidden || m_held) {
         m_last = now;
         return;
     }
     m_owed += now - m_last;
     m_last = now;
     if (m_owed > MaxCatchUpMs) m_owed = MaxCatchUpMs;
-    while (m_owed >= TickMs) {
+    while (m_owed >= TickMs && !m_system.exitRequested()) {
         m_owed -= TickMs;
-        m_stage->runFrame();
+        m_session->tick();
     }
 }
 
 // ---- the test hook ------------------------------------------------------------------
 
-nlohmann::json node(const rt::DisplayObject& o) {
-    rt::Rect b = o.stageBounds();
-    nlohmann::json j = {{"name", o.name()}, {"visible", o.visible()}, {"alpha", o.alpha()}, {"x", o.x()}, {"y", o.y()},
-                        {"bounds", {b.x, b.y, b.width, b.height}}, {"mouseEnabled", o.mouseEnabled()}};
-    if (auto* clip = dynamic_cast<const rt::MovieClip*>(&o)) {
-        j["symbol"] = clip->symbolName();
-        j["frame"] = clip->currentFrame();
-        j["label"] = clip->currentLabel();
-        j["totalFrames"] = clip->totalFrames();
-        j["mouseChildren"] = clip->mouseChildren();
-        nlohmann::json children = nlohmann::json::array();
-        for (int i = 0; i < clip->numChildren(); ++i) children.push_back(node(*clip->getChildAt(i)));
-        j["children"] = children;
+// The keys of the headless runner's dump, so that browser tests read the game the same way.
+std::string WebApp::dump() const {
+    if (!m_session) return "null";
+    rt::Stage& stage = m_session->stage();
+    Main* main = m_session->main();
+    nlohmann::json windows = nlohmann::json::array();
+    for (int i = 0; i < stage.root().numChildren(); ++i) {
+        rt::DisplayObject* c = stage.root().getChildAt(i);
+        if (main && c != main && main->window(c->name()) == c)
+            windows.push_back({{"name", c->name()}, {"tree", HeadlessRunner::node(*c)}});
     }
-    return j;
+    rt::LocalStore* record = m_session->record();
+    return nlohmann::json{{"tick", stage.tickCount()},
+                          {"state", main ? Main::stateName(main->state) : "none"},
+                          {"windows", windows},
+                          {"data", DataGame::toJson()},
+                          {"save", record ? record->data() : nlohmann::json::object()},
+                          {"loaded", m_system.loadedBytes()},
+                          {"total", m_system.totalBytes()},
+                          {"cursor", stage.cursor() == rt::Cursor::Hand ? "hand" : "arrow"}}
+        .dump();
 }
 
-std::string WebApp::dump() const {
-    if (!m_stage) return "null";
-    nlohmann::json windows = nlohmann::json::array();
-    for (int i = 0; i < m_stage->root().numChildren(); ++i) {
-        const rt::DisplayObject* w = m_stage->root().getChildAt(i);
-        windows.push_back({{"name", w->name()}, {"tree", node(*w)}});
-    }
-    return nlohmann::json{{"tick", m_stage->tickCount()}, {"state", ""}, {"windows", windows}}.dump();
+std::string WebApp::pointerState() const {
+    if (!m_session) return "null";
+    rt::Stage& stage = m_session->stage();
+    rt::Point p = stage.pointer();
+    return nlohmann::json{{"x", p.x}, {"y", p.y}, {"down", stage.pointerIsDown()}}.dump();
 }
 
 WebApp* g_app = nullptr;

@@ -26,6 +26,7 @@ public:
     // The pack is in the library. Until then its last byte does not count as loaded, so
     // the game never sees the download done before it can use what came.
     void markInstalled(int i);
+    bool isInstalled(int i) const { return m_installed[size_t(i)]; }
     bool allInstalled() const;
 
     uint64_t loadedBytes() const;
