@@ -42,20 +42,20 @@ cmake --build "$work" --target nestmum2 -j "$jobs"
 # 3. The folder that is served.
 mkdir -p "$out"
 cp "$work/nestmum2.js" "$work/nestmum2.wasm" "$out/"
-rm -f "$out"/*.pack
-packs=()
+rm -f "$out"/*.pack "$out"/*.png
+files=()
 shopt -s nullglob
-for p in "$native"/assets/*.pack; do
+for p in "$native"/assets/*.pack "$native"/assets/*.png; do
   cp "$p" "$out/"
-  packs+=("$(basename "$p")")
+  files+=("$(basename "$p")")
 done
-# The boot pack (the library: symbols and pictures, which the loading screen draws from its
-# first frame) is complete before the first tick; the others (the sounds) stream while the
-# loading screen plays, and the game counts their bytes.
+# The boot files (the library and its atlas pages, which the loading screen draws from its
+# first frame) are complete before the first tick; the others (the sound pack) stream while
+# the loading screen plays, and the game counts their bytes.
 list=""
-for p in "${packs[@]}"; do
+for p in "${files[@]}"; do
   boot=false
-  [ "$p" = library.pack ] || [ ${#packs[@]} -eq 1 ] && boot=true
+  [[ "$p" == library* ]] && boot=true
   list+="${list:+,}{\"url\":\"$p\",\"bytes\":$(stat -c %s "$out/$p"),\"boot\":$boot}"
 done
 sed "s#/\*PACKS\*/\[\]/\*END\*/#[$list]#" "$root/web/index.html" > "$out/index.html"
@@ -64,4 +64,4 @@ if [ -f "$root/assets/settings.json" ]; then
 elif [ ! -f "$out/settings.json" ]; then
   echo '{}' > "$out/settings.json"
 fi
-echo "web build: $out (${#packs[@]} asset pack(s))"
+echo "web build: $out (${#files[@]} asset file(s))"

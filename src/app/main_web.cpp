@@ -8,6 +8,7 @@
 #include <ctime>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,8 @@ public:
 
 private:
     bool start();
+    int fileIndex(const std::string& name) const;
+    bool installLibrary();
     bool install(int pack);
     void installStreamedPacks();
     void pointer(web::PointerKind kind, double x, double y);
@@ -113,8 +116,8 @@ uint64_t seedFromAddress(const std::string& href) {
     return uint64_t(std::time(nullptr)) ^ uint64_t(emscripten_get_now() * 1000.0);
 }
 
-// The boot packs hold what the first window draws; they and the settings are in before the
-// first tick, so the loading screen is complete from its first frame.
+// The boot files (the library and its atlas pages: what the loading screen draws) and the
+// settings are in before the first tick, so the loading screen is whole from its first frame.
 bool WebApp::start() {
     std::string failure = m_packs.failure();
     if (!failure.empty()) {
@@ -127,15 +130,45 @@ bool WebApp::start() {
     if (!settings->empty()) Settings::active() = Settings::fromText(*settings, std::cerr);
 #endif
     m_session = std::make_unique<GameSession>(platform(), seedFromAddress(m_system.loaderUrl()));
-    for (int i = 0; i < m_packs.count(); ++i)
-        if (m_packs.isBoot(i) && !install(i)) return false;
+    if (!installLibrary()) return false;
     m_session->start();
     m_last = emscripten_get_now();
     m_owed = TickMs;  // the first tick runs at once
     return true;
 }
 
-// A complete pack goes into the library through the loaders' own files: laid down in the
+int WebApp::fileIndex(const std::string& name) const {
+    for (int i = 0; i < m_packs.count(); ++i)
+        if (m_packs.url(i) == name) return i;
+    return -1;
+}
+
+// The library's text names its atlas pages; they are read from the downloaded files.
+bool WebApp::installLibrary() {
+    int text = fileIndex("library.pack");
+#ifdef NEST_HAVE_ASSET_PACK
+    if (text >= 0) {
+        std::vector<uint8_t> bytes = m_packs.take(text);
+        auto readPage = [this](const std::string& page) -> std::optional<std::vector<uint8_t>> {
+            int i = fileIndex(page);
+            if (i < 0 || !m_packs.isComplete(i)) return std::nullopt;
+            return m_packs.take(i);
+        };
+        std::string error;
+        if (!rt::AssetPack::loadFromMemory(std::string(bytes.begin(), bytes.end()), readPage,
+                                           m_session->stage().library(), &error)) {
+            fail(error);
+            return false;
+        }
+    }
+#endif
+    (void)text;
+    for (int i = 0; i < m_packs.count(); ++i)
+        if (m_packs.isBoot(i)) m_packs.markInstalled(i);
+    return true;
+}
+
+// A streamed pack goes into the library through its loader's own file: laid down in the
 // program's memory file system, read, and removed again.
 bool WebApp::install(int i) {
     std::string name = m_packs.url(i);
@@ -152,13 +185,8 @@ bool WebApp::install(int i) {
     }
     std::string error;
     bool loaded = true;
-    rt::Library& library = m_session->stage().library();
-    (void)library;
-#ifdef NEST_HAVE_ASSET_PACK
-    if (name == "library.pack") loaded = rt::AssetPack::load(file, library, &error);
-#endif
 #ifdef NEST_HAVE_SOUND_BANK
-    if (name == "sounds.pack") loaded = rt::SoundBank::load(file, library, &error);
+    if (name == "sounds.pack") loaded = rt::SoundBank::load(file, m_session->stage().library(), &error);
 #endif
     std::remove(file.c_str());
     if (!loaded) {
