@@ -162,12 +162,15 @@ const tests = [
     const { ctx, page } = await openGame(browser, base);
     needWindow(await dump(page), 'Preloader');
     await toTaskList(page);
+    // Leaving the game writes its record; the change is made on a page of the same
+    // origin without the game, then the game is opened again.
+    await page.goto(base + 'settings.json');
     await page.evaluate(k => {
       const r = JSON.parse(localStorage.getItem(k));
       r.lock = false;
       localStorage.setItem(k, JSON.stringify(r));
     }, RECORD);
-    await page.reload();
+    await page.goto(base + '?debug=1');
     await page.waitForFunction(() => window.nestDebug && window.nestDebug.dump() !== null);
     const d = await toTaskList(page);
     const album = nodeAt(d, 'Task.oAlbum');
