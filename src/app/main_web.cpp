@@ -16,7 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/GameSession.h"
-#include "app/HeadlessRunner.h"
+#include "app/StateDump.h"
 #include "platform/Platform.h"
 #include "platform/web/WebAudio.h"
 #include "platform/web/WebDisplay.h"
@@ -30,25 +30,14 @@
 #include "runtime/MovieClip.h"
 #include "runtime/Stage.h"
 #include "shell/Main.h"
-#include "state/DataGame.h"
-#if __has_include("app/Settings.h")
-#include "app/Settings.h"
-#define NEST_HAVE_SETTINGS 1
-#endif
-#if __has_include("runtime/AssetPack.h")
 #include "runtime/AssetPack.h"
-#define NEST_HAVE_ASSET_PACK 1
-#endif
-#if __has_include("runtime/SoundBank.h")
 #include "runtime/SoundBank.h"
-#define NEST_HAVE_SOUND_BANK 1
-#endif
 
 namespace {
 
 constexpr double TickMs = 1000.0 / rt::Stage::FrameRate;
 constexpr double MaxCatchUpMs = 8 * TickMs;   // after a stall the game slows down rather than racing
-const char* const PackFolder = "/tmp";         // where the page's packs are laid down for the loaders
+const char* const SettingsFolder = "/tmp";     // where the page's settings text is laid down for its reader
 
 // ---- the application ----------------------------------------------------------------
 
@@ -69,7 +58,7 @@ public:
     bool debug() const { return m_page.debug(); }
 
     // The test hook.
-    std::string dump() const;
+    std::string dump();
     std::string pointerState() const;
     void hold(bool on) { m_held = on; m_last = emscripten_get_now(); }
     void step(int ticks) {
@@ -81,6 +70,7 @@ private:
     int fileIndex(const std::string& name) const;
     bool installLibrary();
     bool install(int pack);
+    bool applySettings(const std::string& text);
     void installStreamedPacks();
     void pointer(web::PointerKind kind, double x, double y);
     void setHidden(bool hidden);
@@ -126,9 +116,7 @@ bool WebApp::start() {
     }
     auto settings = m_page.settingsText();
     if (!settings || !m_packs.bootComplete()) return false;
-#ifdef NEST_HAVE_SETTINGS
-    if (!settings->empty()) Settings::active() = Settings::fromText(*settings, std::cerr);
-#endif
+    if (!applySettings(*settings)) return false;
     m_session = std::make_unique<GameSession>(platform(), seedFromAddress(m_system.loaderUrl()));
     if (!installLibrary()) return false;
     m_session->start();
@@ -146,54 +134,50 @@ int WebApp::fileIndex(const std::string& name) const {
 // The library's text names its atlas pages; they are read from the downloaded files.
 bool WebApp::installLibrary() {
     int text = fileIndex("library.pack");
-#ifdef NEST_HAVE_ASSET_PACK
-    if (text >= 0) {
-        std::vector<uint8_t> bytes = m_packs.take(text);
-        auto readPage = [this](const std::string& page) -> std::optional<std::vector<uint8_t>> {
-            int i = fileIndex(page);
-            if (i < 0 || !m_packs.isComplete(i)) return std::nullopt;
-            return m_packs.take(i);
-        };
-        std::string error;
-        if (!rt::AssetPack::loadFromMemory(std::string(bytes.begin(), bytes.end()), readPage,
-                                           m_session->stage().library(), &error)) {
-            fail(error);
-            return false;
-        }
+    if (text < 0) {
+        fail("the page lists no library.pack");
+        return false;
     }
-#endif
-    (void)text;
+    std::vector<uint8_t> bytes = m_packs.take(text);
+    auto readPage = [this](const std::string& page) -> std::optional<std::vector<uint8_t>> {
+        int i = fileIndex(page);
+        if (i < 0 || !m_packs.isComplete(i)) return std::nullopt;
+        return m_packs.take(i);
+    };
+    std::string error;
+    if (!rt::AssetPack::loadFromMemory(std::string(bytes.begin(), bytes.end()), readPage,
+                                       m_session->stage().library(), &error)) {
+        fail(error);
+        return false;
+    }
     for (int i = 0; i < m_packs.count(); ++i)
         if (m_packs.isBoot(i)) m_packs.markInstalled(i);
     return true;
 }
 
-// A streamed pack goes into the library through its loader's own file: laid down in the
-// program's memory file system, read, and removed again.
+// A streamed pack (the sound bank) goes into the library between two ticks.
 bool WebApp::install(int i) {
     std::string name = m_packs.url(i);
-    std::string file = std::string(PackFolder) + "/" + name;
-    {
-        std::vector<uint8_t> bytes = m_packs.take(i);
-        std::FILE* f = std::fopen(file.c_str(), "wb");
-        bool written = f && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-        if (f) std::fclose(f);
-        if (!written) {
-            fail("no room for " + name);
-            return false;
-        }
-    }
+    std::vector<uint8_t> bytes = m_packs.take(i);
     std::string error;
-    bool loaded = true;
-#ifdef NEST_HAVE_SOUND_BANK
-    if (name == "sounds.pack") loaded = rt::SoundBank::load(file, m_session->stage().library(), &error);
-#endif
-    std::remove(file.c_str());
-    if (!loaded) {
+    if (rt::SoundBank::isSoundBank(bytes.data(), bytes.size()) &&
+        !rt::SoundBank::loadBytes(bytes.data(), bytes.size(), m_session->stage().library(), &error)) {
         fail(name + ": " + error);
         return false;
     }
     m_packs.markInstalled(i);
+    return true;
+}
+
+// The settings go through the same reader as the desktop's file, laid down in the
+// program's memory file system.
+bool WebApp::applySettings(const std::string& text) {
+    std::string file = std::string(SettingsFolder) + "/settings.json";
+    std::FILE* f = std::fopen(file.c_str(), "wb");
+    bool written = f && std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    if (f) std::fclose(f);
+    GameSession::applySettings(written ? file : std::string(), false);
+    std::remove(file.c_str());
     return true;
 }
 
@@ -265,27 +249,14 @@ void WebApp::frame() {
 
 // ---- the test hook ------------------------------------------------------------------
 
-// The keys of the headless runner's dump, so that browser tests read the game the same way.
-std::string WebApp::dump() const {
+// The headless runner's dump, so that browser tests read the game the same way, and the
+// byte counts of the download.
+std::string WebApp::dump() {
     if (!m_session) return "null";
-    rt::Stage& stage = m_session->stage();
-    Main* main = m_session->main();
-    nlohmann::json windows = nlohmann::json::array();
-    for (int i = 0; i < stage.root().numChildren(); ++i) {
-        rt::DisplayObject* c = stage.root().getChildAt(i);
-        if (main && c != main && main->window(c->name()) == c)
-            windows.push_back({{"name", c->name()}, {"tree", HeadlessRunner::node(*c)}});
-    }
-    rt::LocalStore* record = m_session->record();
-    return nlohmann::json{{"tick", stage.tickCount()},
-                          {"state", main ? Main::stateName(main->state) : "none"},
-                          {"windows", windows},
-                          {"data", DataGame::toJson()},
-                          {"save", record ? record->data() : nlohmann::json::object()},
-                          {"loaded", m_system.loadedBytes()},
-                          {"total", m_system.totalBytes()},
-                          {"cursor", stage.cursor() == rt::Cursor::Hand ? "hand" : "arrow"}}
-        .dump();
+    nlohmann::json d = StateDump::dump(*m_session, m_system.links());
+    d["loaded"] = m_system.loadedBytes();
+    d["total"] = m_system.totalBytes();
+    return d.dump();
 }
 
 std::string WebApp::pointerState() const {

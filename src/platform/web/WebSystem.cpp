@@ -11,10 +11,7 @@
 
 // noopener: the opened page gets no handle on the game's window.
 EM_JS(void, nest_system_open, (const char* url), {
-    var u = UTF8ToString(url);
-    try { window.open(u, '_blank', 'noopener'); } catch (e) {}
-    var page = Module['nest'];
-    if (page.links) page.links.push(u);
+    try { window.open(UTF8ToString(url), '_blank', 'noopener'); } catch (e) {}
 });
 
 EM_JS(char*, nest_system_href, (), {
@@ -31,6 +28,7 @@ bool WebSystem::isWebAddress(const std::string& url) { return rt::LinkPolicy::al
 
 void WebSystem::openLink(const std::string& url) {
     if (!rt::LinkPolicy::admit(url)) return;  // says why on stderr
+    m_links.push_back(url);
     nest_system_open(url.c_str());
 }
 

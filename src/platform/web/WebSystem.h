@@ -2,7 +2,8 @@
 // game's page, the end of the program (the page stays; the game stops ticking), the asset
 // pack's byte counts from the stream that fetches it, and the page's address.
 #pragma once
-#include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/SystemPort.h"
 
@@ -21,10 +22,12 @@ public:
     uint64_t totalBytes() const override;
     std::string loaderUrl() const override;
 
-    static bool isWebAddress(const std::string& url);    // http:// or https:// and nothing that could break out
+    static bool isWebAddress(const std::string& url);    // the shared link check
+    const std::vector<std::string>& links() const { return m_links; }  // every address opened, in order
 
 private:
     const WebPackStream& m_packs;
+    std::vector<std::string> m_links;
     bool m_exit = false;
 };
 
