@@ -1,0 +1,84 @@
+// The desktop frame loop: events, fixed-rate ticks, and an orderly close.
+#include "app/DesktopApp.h"
+
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <thread>
+
+#include "app/CommandLine.h"
+#include "app/GameSession.h"
+#include "app/Paths.h"
+#include "app/Settings.h"
+#include "app/Shutdown.h"
+#include "platform/FileStore.h"
+#include "platform/desktop/DesktopSystem.h"
+#include "platform/desktop/SdlAudio.h"
+#include "platform/desktop/SdlWindow.h"
+#include "runtime/Stage.h"
+
+int runDesktop(const CommandLine& cmd) {
+    std::string settingsFile = cmd.settingsFile.empty() ? Settings::defaultPath() : cmd.settingsFile;
+    if (!settingsFile.empty()) Settings::active() = Settings::fromFile(settingsFile, !cmd.settingsFile.empty(), std::cerr);
+
+    std::string error;
+    std::unique_ptr<rt::SdlWindow> window = rt::SdlWindow::open("Nest Mum 2", rt::Stage::Width, rt::Stage::Height, &error);
+    if (!window) {
+        std::fprintf(stderr, "nestmum2: %s\n", error.c_str());
+        return 1;
+    }
+    // No sound device: the game plays on silently.
+    std::unique_ptr<rt::SdlAudio> audio = rt::SdlAudio::open(&error);
+    if (!audio) std::fprintf(stderr, "nestmum2: no sound: %s\n", error.c_str());
+    rt::FileStore store(cmd.saveDir.empty() ? paths::userDataDir() : cmd.saveDir);
+    rt::DesktopSystem system;
+    rt::Platform platform;
+    platform.display = window.get();
+    platform.audio = audio.get();
+    platform.store = &store;
+    platform.system = &system;
+
+    GameSession session(platform, cmd.seed);
+    if (!session.loadAssets(cmd.assetDir, &error)) {
+        std::fprintf(stderr, "nestmum2: cannot load the asset pack: %s\n", error.c_str());
+        return 1;
+    }
+    system.setBytes(session.assetBytes());
+    session.start();
+
+    // Fixed ticks: the clock decides how many ticks are due; a slow moment catches up a
+    // few ticks at most instead of racing.
+    using Clock = std::chrono::steady_clock;
+    const double tickMs = 1000.0 / rt::Stage::FrameRate;
+    Clock::time_point last = Clock::now();
+    double due = tickMs;  // the first frame is drawn at once
+    int shown = 0;
+    rt::Stage& stage = session.stage();
+    auto sink = [&stage](rt::SdlWindow::PointerKind k, rt::Point p) {
+        switch (k) {
+        case rt::SdlWindow::PointerKind::Move: stage.pointerMove(p.x, p.y); break;
+        case rt::SdlWindow::PointerKind::Down: stage.pointerDown(p.x, p.y); break;
+        case rt::SdlWindow::PointerKind::Up: stage.pointerUp(p.x, p.y); break;
+        }
+    };
+    while (true) {
+        if (!window->pollEvents(sink) || system.exitRequested() || shutdown::requested()) break;
+        Clock::time_point now = Clock::now();
+        due += std::chrono::duration<double, std::milli>(now - last).count();
+        last = now;
+        if (due > 5 * tickMs) due = 5 * tickMs;
+        bool done = false;
+        while (due >= tickMs) {
+            due -= tickMs;
+            session.tick();
+            if (cmd.frames > 0 && ++shown >= cmd.frames) { done = true; break; }
+        }
+        if (done) break;
+        double wait = tickMs - due;
+        if (wait > 1) std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(wait - 0.5));
+    }
+    session.close();  // flushes the save record before the window goes
+    if (cmd.frames > 0) std::printf("nestmum2: showed %d frames\n", shown);
+    return 0;
+}

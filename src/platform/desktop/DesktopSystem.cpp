@@ -1,0 +1,34 @@
+// Opening links on the desktop.
+#include "platform/desktop/DesktopSystem.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+
+#include "platform/LinkPolicy.h"
+
+extern char** environ;
+
+namespace rt {
+
+void DesktopSystem::openLink(const std::string& url) {
+    if (!LinkPolicy::admit(url)) return;
+    reap();
+    std::string prog = "xdg-open", arg = url;
+    char* argv[] = {prog.data(), arg.data(), nullptr};
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0)
+        std::fprintf(stderr, "nestmum2: cannot start xdg-open to open %s\n", url.c_str());
+    else
+        m_launchers.push_back(pid);
+}
+
+DesktopSystem::~DesktopSystem() { reap(); }
+
+// Launchers that have ended are collected; the browser they started lives on by itself.
+void DesktopSystem::reap() {
+    std::erase_if(m_launchers, [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });
+}
+
+}  // namespace rt

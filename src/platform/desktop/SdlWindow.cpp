@@ -1,0 +1,168 @@
+// SDL window, letterboxed stage texture, fullscreen toggle, cursor and pointer mapping.
+#include "platform/desktop/SdlWindow.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace rt {
+
+std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int stageWidth, int stageHeight, std::string* error) {
+    auto fail = [error](const std::string& what) {
+        if (error) *error = what + ": " + SDL_GetError();
+        return nullptr;
+    };
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("cannot start SDL video");
+    std::unique_ptr<SdlWindow> w(new SdlWindow());
+    w->m_stageWidth = stageWidth;
+    w->m_stageHeight = stageHeight;
+    // Filtered scaling when the window is not at 1:1; at 1:1 the copy is exact either way.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // Touch is handled as touch: no second, synthesised mouse press.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    w->m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, stageWidth, stageHeight,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!w->m_window) return fail("cannot open the window");
+    SDL_SetWindowMinimumSize(w->m_window, stageWidth / 4, stageHeight / 4);
+    w->m_renderer = SDL_CreateRenderer(w->m_window, -1, SDL_RENDERER_ACCELERATED);
+    if (!w->m_renderer) w->m_renderer = SDL_CreateRenderer(w->m_window, -1, SDL_RENDERER_SOFTWARE);
+    if (!w->m_renderer) return fail("cannot draw into the window");
+    w->m_texture = SDL_CreateTexture(w->m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, stageWidth, stageHeight);
+    if (!w->m_texture) return fail("cannot make the stage texture");
+    w->m_arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+    w->m_hand = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+    w->layout();
+    return w;
+}
+
+SdlWindow::~SdlWindow() {
+    if (m_hand) SDL_FreeCursor(m_hand);
+    if (m_arrow) SDL_FreeCursor(m_arrow);
+    if (m_texture) SDL_DestroyTexture(m_texture);
+    if (m_renderer) SDL_DestroyRenderer(m_renderer);
+    if (m_window) SDL_DestroyWindow(m_window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void SdlWindow::layout() {
+    SDL_GetRendererOutputSize(m_renderer, &m_outWidth, &m_outHeight);
+    SDL_GetWindowSize(m_window, &m_winWidth, &m_winHeight);
+    if (m_outWidth <= 0 || m_outHeight <= 0) { m_destW = m_destH = 0; return; }
+    double s = std::min(double(m_outWidth) / m_stageWidth, double(m_outHeight) / m_stageHeight);
+    // Close to 1:1 means 1:1, so the stage is shown pixel for pixel without filtering.
+    if (std::abs(s - 1) < 0.02 && m_outWidth >= m_stageWidth && m_outHeight >= m_stageHeight) s = 1;
+    m_destW = int(std::lround(m_stageWidth * s));
+    m_destH = int(std::lround(m_stageHeight * s));
+    m_destX = (m_outWidth - m_destW) / 2;
+    m_destY = (m_outHeight - m_destH) / 2;
+}
+
+void SdlWindow::stageRectInPixels(int& x, int& y, int& w, int& h) const {
+    x = m_destX; y = m_destY; w = m_destW; h = m_destH;
+}
+
+Point SdlWindow::toStage(double wx, double wy) const {
+    if (m_destW <= 0 || m_destH <= 0 || m_winWidth <= 0 || m_winHeight <= 0) return {0, 0};
+    double px = wx * m_outWidth / m_winWidth, py = wy * m_outHeight / m_winHeight;
+    double sx = (px - m_destX) * m_stageWidth / m_destW, sy = (py - m_destY) * m_stageHeight / m_destH;
+    return {std::clamp(sx, 0.0, m_stageWidth - 0.001), std::clamp(sy, 0.0, m_stageHeight - 0.001)};
+}
+
+void SdlWindow::present(const Image& frame, const std::vector<Rect>& dirty) {
+    if (frame.width != m_stageWidth || frame.height != m_stageHeight) return;
+    if (!m_haveFrame) {
+        SDL_UpdateTexture(m_texture, nullptr, frame.pixels.data(), frame.width * 4);
+        m_haveFrame = true;
+    } else {
+        for (const Rect& r : dirty) {
+            int x0 = std::max(0, int(std::floor(r.x))), y0 = std::max(0, int(std::floor(r.y)));
+            int x1 = std::min(frame.width, int(std::ceil(r.right()))), y1 = std::min(frame.height, int(std::ceil(r.bottom())));
+            if (x1 <= x0 || y1 <= y0) continue;
+            SDL_Rect rect{x0, y0, x1 - x0, y1 - y0};
+            SDL_UpdateTexture(m_texture, &rect, &frame.pixels[size_t(y0) * size_t(frame.width) + size_t(x0)], frame.width * 4);
+        }
+    }
+    redraw();
+}
+
+void SdlWindow::redraw() {
+    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(m_renderer);
+    if (m_haveFrame && m_destW > 0) {
+        SDL_Rect dest{m_destX, m_destY, m_destW, m_destH};
+        SDL_RenderCopy(m_renderer, m_texture, nullptr, &dest);
+    }
+    SDL_RenderPresent(m_renderer);
+}
+
+void SdlWindow::setCursor(Cursor cursor) {
+    if (cursor == m_cursor) return;
+    m_cursor = cursor;
+    SDL_Cursor* c = cursor == Cursor::Hand ? m_hand : m_arrow;
+    if (c) SDL_SetCursor(c);
+}
+
+bool SdlWindow::isFullscreen() const { return (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+
+void SdlWindow::toggleFullscreen() {
+    SDL_SetWindowFullscreen(m_window, isFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    layout();
+    redraw();
+}
+
+bool SdlWindow::pollEvents(const PointerSink& sink) {
+    bool open = true;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handle(e, sink, open);
+    return open;
+}
+
+void SdlWindow::handle(const SDL_Event& e, const PointerSink& sink, bool& open) {
+    auto emit = [&](PointerKind k, Point p) { if (sink) sink(k, p); };
+    switch (e.type) {
+    case SDL_QUIT:
+        open = false;
+        break;
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED ||
+            e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+            layout();
+            redraw();
+        }
+        break;
+    case SDL_KEYDOWN:
+        if (e.key.repeat) break;
+        if (e.key.keysym.sym == SDLK_F11 || ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT)))
+            toggleFullscreen();
+        break;
+    case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+        emit(PointerKind::Move, toStage(e.motion.x, e.motion.y));
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+        emit(PointerKind::Move, toStage(e.button.x, e.button.y));
+        emit(e.type == SDL_MOUSEBUTTONDOWN ? PointerKind::Down : PointerKind::Up, toStage(e.button.x, e.button.y));
+        break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+        // The first finger down is the pointer until it lifts; touch positions are fractions of the window.
+        long long id = (long long)e.tfinger.fingerId;
+        if (e.type == SDL_FINGERDOWN && m_finger < 0) m_finger = id;
+        if (id != m_finger) break;
+        Point p = toStage(e.tfinger.x * m_winWidth, e.tfinger.y * m_winHeight);
+        emit(PointerKind::Move, p);
+        if (e.type == SDL_FINGERDOWN) emit(PointerKind::Down, p);
+        if (e.type == SDL_FINGERUP) { emit(PointerKind::Up, p); m_finger = -1; }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+}  // namespace rt

@@ -1,0 +1,66 @@
+// The desktop display: a resizable SDL window showing the stage scaled to fit, letterboxed,
+// drawn at the window's real pixel size on HiDPI screens; F11 and Alt+Enter toggle
+// fullscreen; mouse and touch become pointer events in stage coordinates. Game code never
+// sees this class: it talks to the DisplayPort.
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/DisplayPort.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Cursor;
+union SDL_Event;
+
+namespace rt {
+
+class SdlWindow : public DisplayPort {
+public:
+    enum class PointerKind { Move, Down, Up };
+    using PointerSink = std::function<void(PointerKind, Point stagePoint)>;
+
+    // Opens the window (SDL's video subsystem is started here); nullptr with a reason when
+    // there is no display.
+    static std::unique_ptr<SdlWindow> open(const std::string& title, int stageWidth, int stageHeight, std::string* error);
+    ~SdlWindow() override;
+
+    void present(const Image& frame, const std::vector<Rect>& dirty) override;
+    void setCursor(Cursor cursor) override;
+
+    // Handles the window's pending events; pointer input goes to sink. False once the
+    // player has closed the window.
+    bool pollEvents(const PointerSink& sink);
+    void toggleFullscreen();
+    bool isFullscreen() const;
+
+    // The stage point under a window position (in window coordinates, as SDL reports
+    // mouse positions); outside the letterbox it is clamped to the stage's edge.
+    Point toStage(double windowX, double windowY) const;
+    // Where the stage lies in the window's real pixels.
+    void stageRectInPixels(int& x, int& y, int& w, int& h) const;
+
+private:
+    SdlWindow() = default;
+    void layout();                       // letterbox rectangle for the current output size
+    void redraw();                       // texture to the window
+    void handle(const SDL_Event& e, const PointerSink& sink, bool& open);
+
+    SDL_Window* m_window = nullptr;
+    SDL_Renderer* m_renderer = nullptr;
+    SDL_Texture* m_texture = nullptr;
+    SDL_Cursor* m_arrow = nullptr;
+    SDL_Cursor* m_hand = nullptr;
+    Cursor m_cursor = Cursor::Arrow;
+    int m_stageWidth = 0, m_stageHeight = 0;
+    int m_outWidth = 0, m_outHeight = 0;   // output size in real pixels
+    int m_winWidth = 0, m_winHeight = 0;   // window size in window coordinates
+    int m_destX = 0, m_destY = 0, m_destW = 0, m_destH = 0;
+    bool m_haveFrame = false;
+    long long m_finger = -1;               // the touch that acts as the pointer
+};
+
+}  // namespace rt

@@ -1,0 +1,117 @@
+// The desktop window: the stage letterboxed into any window size with pointer positions
+// mapped back onto the stage, and the whole program started under a virtual X display,
+// showing frames and quitting cleanly.
+#ifdef NEST_HAS_DESKTOP
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/desktop/SdlWindow.h"
+
+extern char** environ;
+
+TEST(DesktopWindow, LetterboxesTheStageAndMapsThePointerBack) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    std::string error;
+    auto win = rt::SdlWindow::open("test", 800, 600, &error);
+    if (!win) GTEST_SKIP() << "no SDL video: " << error;
+    struct Case { int w, h; int x, y, dw, dh; };
+    const Case cases[] = {
+        {800, 600, 0, 0, 800, 600},      // 1:1
+        {1600, 600, 400, 0, 800, 600},   // bars left and right
+        {800, 1000, 0, 200, 800, 600},   // bars above and below
+        {1200, 900, 0, 0, 1200, 900},    // scaled up to fit
+        {400, 400, 0, 50, 400, 300},     // scaled down
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        SDL_SetWindowSize(SDL_GetWindowFromID(1), c.w, c.h);
+        SDL_Event resized{};
+        resized.type = SDL_WINDOWEVENT;
+        resized.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+        SDL_PushEvent(&resized);
+        std::vector<std::pair<rt::SdlWindow::PointerKind, rt::Point>> got;
+        ASSERT_TRUE(win->pollEvents([&](rt::SdlWindow::PointerKind k, rt::Point p) { got.emplace_back(k, p); }));
+        int x, y, w, h;
+        win->stageRectInPixels(x, y, w, h);
+        EXPECT_EQ(std::vector<int>({x, y, w, h}), std::vector<int>({c.x, c.y, c.dw, c.dh}));
+        rt::Point mid = win->toStage(c.x + c.dw / 2.0, c.y + c.dh / 2.0);
+        EXPECT_NEAR(mid.x, 400, 1e-9);
+        EXPECT_NEAR(mid.y, 300, 1e-9);
+        rt::Point corner = win->toStage(c.x, c.y);
+        EXPECT_NEAR(corner.x, 0, 1e-9);
+        EXPECT_NEAR(corner.y, 0, 1e-9);
+        rt::Point outside = win->toStage(-50, c.h + 50);  // on a bar: clamped to the stage's edge
+        EXPECT_NEAR(outside.x, 0, 1e-9);
+        EXPECT_LT(outside.y, 600);
+        EXPECT_GT(outside.y, 599);
+    }
+    // A click arrives as a move to the spot, then the press.
+    SDL_SetWindowSize(SDL_GetWindowFromID(1), 1600, 600);
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+    SDL_PushEvent(&e);
+    SDL_Event press{};
+    press.type = SDL_MOUSEBUTTONDOWN;
+    press.button.button = SDL_BUTTON_LEFT;
+    press.button.x = 500;
+    press.button.y = 60;
+    SDL_PushEvent(&press);
+    std::vector<std::pair<rt::SdlWindow::PointerKind, rt::Point>> got;
+    win->pollEvents([&](rt::SdlWindow::PointerKind k, rt::Point p) { got.emplace_back(k, p); });
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].first, rt::SdlWindow::PointerKind::Move);
+    EXPECT_EQ(got[1].first, rt::SdlWindow::PointerKind::Down);
+    EXPECT_NEAR(got[1].second.x, 100, 1e-9);
+    EXPECT_NEAR(got[1].second.y, 60, 1e-9);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    EXPECT_FALSE(win->pollEvents(nullptr));
+}
+
+TEST(DesktopWindow, GameStartsShowsFramesAndQuitsUnderXvfb) {
+    namespace fs = std::filesystem;
+    if (system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    fs::path dir = fs::temp_directory_path() / ("nest-desktop-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::string exe = std::string(NEST_BINARY_DIR) + "/nestmum2";
+    std::string save = (dir / "save").string(), out = (dir / "out.txt").string();
+    std::vector<std::string> args = {"xvfb-run", "-a", "-s", "-screen 0 1024x768x24", exe, "--frames", "45", "--save-dir", save};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    // No sound device on a build machine; leaks of the X libraries are not ours to judge.
+    std::vector<std::string> env = {"SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"};
+    for (char** e = environ; *e; ++e)
+        if (strncmp(*e, "SDL_", 4) != 0 && strncmp(*e, "ASAN_OPTIONS=", 13) != 0) env.push_back(*e);
+    std::vector<char*> envp;
+    for (auto& v : env) envp.push_back(v.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawnp(&pid, "xvfb-run", &fa, nullptr, argv.data(), envp.data()), 0);
+    posix_spawn_file_actions_destroy(&fa);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    std::ifstream in(out);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ss.str();
+    EXPECT_NE(ss.str().find("showed 45 frames"), std::string::npos) << ss.str();
+    fs::remove_all(dir);
+}
+#endif
