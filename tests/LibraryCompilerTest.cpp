@@ -108,10 +108,10 @@ TEST(LibraryCompiler, GoodLibraryRoundTripsIntoTheRuntime) {
            "symbol Btn frames=2 class=BitmapButton   # a comment\n"
            "  action 1 stop\n  draw ui/dot frames=1\n  draw ui/dot[tone=blue] frames=2\n");
     fx.lib("a.lib",
-           "symbol Card frames=10\n  label start 1\n  label end 10\n  action 10 gotoAndPlay start\n"
+           "symbol Card frames=10\n  label start 1\n  label \"the end\" 10\n  action 10 gotoAndPlay start\n"
            "  place Btn bGo frames=2-8 x=5 y=6 rot=90 tween\n    key 8 x=15 alpha=0.5\n"
            "  text oScore x=1 y=2 width=50 height=20 size=17 color=#123456 align=right text=\"Skor 10\"\n"
-           "  draw ui/dot[tone=$f] frames=3-3 hidden\n");
+           "  draw ui/dot[tone=$f] frames=3-3 hidden\n  action 9 gotoAndStop \"the end\"\n");
     fx.art("ui/unused", "<svg viewBox=\"0 0 4 4\"/>");
     std::string err;
     // $f stands for the frame number: variant "3" does not exist.
@@ -129,7 +129,9 @@ TEST(LibraryCompiler, GoodLibraryRoundTripsIntoTheRuntime) {
     const rt::SymbolDef* card = lib.symbol("Card");
     ASSERT_TRUE(card);
     EXPECT_EQ(card->totalFrames, 10);
-    EXPECT_EQ(card->labels, (std::map<std::string, int>{{"start", 1}, {"end", 10}}));
+    EXPECT_EQ(card->labels, (std::map<std::string, int>{{"start", 1}, {"the end", 10}}));  // labels may hold spaces
+    ASSERT_EQ(card->actions.count(9), 1u);
+    EXPECT_EQ(card->actions.find(9)->second.label, "the end");
     ASSERT_EQ(card->actions.count(10), 1u);
     EXPECT_EQ(card->actions.find(10)->second.label, "start");
     ASSERT_EQ(card->children.size(), 3u);

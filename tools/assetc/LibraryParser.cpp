@@ -75,6 +75,14 @@ bool isName(const std::string& s) {
     return true;
 }
 
+// Frame labels may hold single spaces ("denger ipod", "idle st3"), written in double quotes.
+bool isLabel(const std::string& s) {
+    if (s.empty() || s.front() == ' ' || s.back() == ' ' || s.find("  ") != std::string::npos) return false;
+    for (char c : s)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == ' ')) return false;
+    return true;
+}
+
 }  // namespace
 
 // ---- drawing references -------------------------------------------------------------
@@ -270,7 +278,7 @@ void LibraryParser::parse(const std::string& fileName, const std::string& text) 
 
         if (kw == "label") {
             int f = 0;
-            if (t.size() != 3 || !isName(t[1]) || !parseInt(t[2], f)) { fail("label needs a NAME and a FRAME"); continue; }
+            if (t.size() != 3 || !isLabel(t[1]) || !parseInt(t[2], f)) { fail("label needs a NAME and a FRAME"); continue; }
             if (f < 1 || f > frames) { fail("label '" + t[1] + "' on frame " + t[2] + " outside frames 1-" + std::to_string(frames)); continue; }
             if (!m_symbol->labels.emplace(t[1], f).second) fail("label '" + t[1] + "' repeats");
             continue;
@@ -291,7 +299,7 @@ void LibraryParser::parse(const std::string& fileName, const std::string& text) 
             else { fail("unknown action '" + what + "' (stop, play, gotoAndPlay, gotoAndStop, parent.gotoAndStop)"); continue; }
             if (needsTarget != (t.size() == 4)) { fail(needsTarget ? "action " + what + " needs a target" : "action " + what + " takes no target"); continue; }
             if (needsTarget && !parseInt(t[3], a.frame)) {
-                if (!isName(t[3])) { fail("action target '" + t[3] + "' is neither a frame nor a label"); continue; }
+                if (!isLabel(t[3])) { fail("action target '" + t[3] + "' is neither a frame nor a label"); continue; }
                 a.label = t[3];
             }
             m_symbol->actions.emplace(f, a);
