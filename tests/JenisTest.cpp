@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/AssetPack.h"
 #include "runtime/ClassRegistry.h"
 #include "runtime/MovieClip.h"
 #include "runtime/Stage.h"
@@ -229,9 +230,6 @@ TEST_F(JenisTest, LatestPartIsTheInstance) {
 }  // namespace
 
 // ---- the character library of the asset pack ------------------------------------------
-#if __has_include("runtime/AssetPack.h")
-#include "runtime/AssetPack.h"
-
 namespace {
 
 class FamilyPackTest : public ::testing::Test {
@@ -318,6 +316,10 @@ TEST_F(FamilyPackTest, PosesHoldTheNamesTheScreensReach) {
         {"keluargaending", 1, {"oBedong", "oTopi", "oPita", "oKepala.oMata.oBuluMata"}},
         {"keluargaending", 2, {"oBedong1", "oTopi1", "oPita1", "oBedong2", "oTopi2", "oPita2", "oKepala1.oMata.oBuluMata",
                                "oKepala2.oMata.oBuluMata", "oSkinDad4"}},
+        {"mamastage2", 31, {"oKepala.oMata", "oKepala.oWarna"}},
+        {"momstage3", 1, {"oInfus", "oTangan.oInfus", "oUsg", "oKepala.oWarna"}},
+        {"bayimandistage4", 1, {"oKepala.oMata.oBuluMata", "oKepala.oWarna", "oSensor"}},
+        {"bayimandistage4", 128, {"oBedong", "oPita", "oTopi", "oKepala"}},
     };
     for (const Case& c : cases) {
         auto clip = make(c.pose, c.frame);
@@ -325,10 +327,33 @@ TEST_F(FamilyPackTest, PosesHoldTheNamesTheScreensReach) {
         for (const std::string& path : c.paths)
             EXPECT_NE(clip->findByPath(path), nullptr) << c.pose << " frame " << c.frame << ": " << path;
     }
-    // The bath head blinks and laughs by its labels.
-    auto head = make("kepalabayi");
-    EXPECT_EQ(head->frameOfLabel("idle"), 1);
-    EXPECT_GT(head->frameOfLabel("hepi"), 1);
+    // Labels the screens play, at the frames their frame tables fix where they fix them.
+    struct Labels { const char* clip; std::vector<std::pair<std::string, int>> labels; };
+    const Labels labelled[] = {
+        {"kepalabayi", {{"idle", 1}, {"hepi", 0}}},
+        {"mamastage2", {{"idle", 31}, {"happy", 0}, {"denger ipod", 0}, {"makankue", 0}, {"minum", 0}, {"makan obat", 0},
+                        {"tes darah", 0}}},
+        {"momstage3", {{"idle st3", 1}, {"oksigen", 0}, {"rekam jantung", 0}, {"mau infus", 0}, {"kasih krim", 0},
+                       {"gel ilang", 0}, {"hepi", 0}, {"scapel", 0}}},
+        {"bayimandistage4", {{"idle", 1}, {"hepi", 0}, {"bayi dibedong", 0}}},
+        {"sensorpopok", {{"popok1", 0}, {"popok2", 0}}},
+        {"anakusg", {{"BOY1", 0}, {"BOY3", 0}, {"GIRL2", 0}, {"TWIN1", 0}, {"TWIN3", 0}}},
+    };
+    for (const Labels& l : labelled) {
+        auto clip = make(l.clip);
+        ASSERT_NE(clip, nullptr) << l.clip;
+        for (const auto& [label, frame] : l.labels) {
+            if (frame) EXPECT_EQ(clip->frameOfLabel(label), frame) << l.clip << " " << label;
+            else EXPECT_GT(clip->frameOfLabel(label), 0) << l.clip << " " << label;
+        }
+    }
+    // The mother in hospital ends the scan and the operation on the frames the birth counts on.
+    auto mom = make("momstage3");
+    EXPECT_EQ(mom->totalFrames(), 330);
+    EXPECT_LT(mom->frameOfLabel("kasih krim"), 113);
+    EXPECT_GT(mom->frameOfLabel("gel ilang"), 123);
+    auto bath = make("bayimandistage4");
+    EXPECT_EQ(bath->totalFrames(), 128);
 }
 
 TEST_F(FamilyPackTest, TheFamilyShowsTheChosenLooks) {
@@ -353,4 +378,3 @@ TEST_F(FamilyPackTest, TheFamilyShowsTheChosenLooks) {
 }
 
 }  // namespace
-#endif
