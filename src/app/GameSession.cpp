@@ -1,6 +1,7 @@
 // Start-up and shut-down shared by every front end.
 #include "app/GameSession.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <iostream>
 
@@ -11,14 +12,8 @@
 #include "shell/Main.h"
 #include "sound/SoundGame.h"
 #include "state/DataGame.h"
-#if __has_include("runtime/AssetPack.h")
 #include "runtime/AssetPack.h"
-#define NEST_HAVE_ASSET_PACK 1
-#endif
-#if __has_include("runtime/SoundBank.h")
 #include "runtime/SoundBank.h"
-#define NEST_HAVE_SOUND_BANK 1
-#endif
 
 GameSession::GameSession(rt::Platform platform, uint64_t seed) : m_stage(platform) {
     m_stage.random().reseed(seed);
@@ -43,13 +38,11 @@ bool GameSession::loadAssets(const std::string& dir, std::string* error) {
         auto size = fs::file_size(fs::path(dir) / f, ec);
         if (!ec) m_assetBytes += size;
     }
-#ifdef NEST_HAVE_ASSET_PACK
     if (!rt::AssetPack::load(dir + "/library.pack", m_stage.library(), error)) return false;
-#endif
-#ifdef NEST_HAVE_SOUND_BANK
-    if (!rt::SoundBank::load(dir + "/sounds.pack", m_stage.library(), error)) return false;
-#endif
-    (void)error;
+    // Without its sounds the game still plays, silently.
+    std::string soundError;
+    if (!rt::SoundBank::load(dir + "/sounds.pack", m_stage.library(), &soundError))
+        std::fprintf(stderr, "nestmum2: playing without sound: %s\n", soundError.c_str());
     return true;
 }
 

@@ -9,9 +9,8 @@
 #include "app/Paths.h"
 #include "app/Settings.h"
 #include "app/Shutdown.h"
-#if defined(NEST_HAS_DESKTOP) && __has_include("app/DesktopApp.h")
+#ifdef NEST_HAS_DESKTOP
 #include "app/DesktopApp.h"
-#define NEST_RUN_DESKTOP 1
 #endif
 
 int main(int argc, char** argv) {
@@ -50,7 +49,7 @@ int main(int argc, char** argv) {
         return runner.runScript(cmd.script);
     }
 
-#ifdef NEST_RUN_DESKTOP
+#ifdef NEST_HAS_DESKTOP
     if (cmd.settingsFile.empty()) GameSession::applySettings(Settings::defaultPath(), false);
     else GameSession::applySettings(cmd.settingsFile, true);
     return runDesktop(cmd);
