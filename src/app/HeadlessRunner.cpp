@@ -74,6 +74,7 @@ HeadlessRunner::HeadlessRunner(Options options) : m_options(std::move(options)) 
     platform.store = m_store.get();
     platform.system = &m_system;
     m_session = std::make_unique<GameSession>(platform, m_options.seed);
+    SoundManager::journalEnabled = true;
     static_cast<rt::HeadlessAudio*>(m_audio.get())->setTickSource([this] { return m_session->stage().tickCount(); });
 }
 

@@ -32,6 +32,7 @@
 #include "shell/Main.h"
 #include "runtime/AssetPack.h"
 #include "runtime/SoundBank.h"
+#include "sound/SoundManager.h"
 
 namespace {
 
@@ -298,6 +299,7 @@ int main() {
     static WebApp app;
     g_app = &app;
     g_debug = app.debug();
+    SoundManager::journalEnabled = g_debug;  // the dump lists the sounds only for tests
     emscripten_set_main_loop([] { g_app->frame(); }, 0, false);
     return 0;
 }

@@ -51,7 +51,7 @@ void SoundManager::playSound(const std::string& id, double volume, double startT
     auto old = m_currPlayingSounds.find(id);
     if (old != m_currPlayingSounds.end()) dropRecord(old);
     rt::Stage* stage = rt::Stage::current();
-    journal().push_back({m_name, id, sound->name(), volume, startTime, loops, stage ? stage->tickCount() : 0});
+    if (journalEnabled) journal().push_back({m_name, id, sound->name(), volume, startTime, loops, stage ? stage->tickCount() : 0});
     m_currPlayingSounds[id] = PlayingRecord{std::move(channel), std::move(sound), volume, completion};
 }
 

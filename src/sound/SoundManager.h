@@ -53,6 +53,7 @@ public:
         uint64_t tick = 0;
     };
     static std::vector<PlayEntry>& journal();
+    static inline bool journalEnabled = false;                     // on for the headless runner and test hooks
 
     void dispose();                                               // drops both maps; playing channels go on
     void reset();                                                 // dispose and unmute: as new (tests)
