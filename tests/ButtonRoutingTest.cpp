@@ -5,6 +5,11 @@
 #include <set>
 
 #include "StartupFixtures.h"
+#include "app/HeadlessRunner.h"
+#include "runtime/LocalStore.h"
+#include "shell/Main.h"
+#include "sound/SoundGame.h"
+#include "state/DataGame.h"
 #include "runtime/Compositor.h"
 #include "runtime/MovieClip.h"
 #include "runtime/Stage.h"
@@ -166,4 +171,61 @@ TEST_F(ButtonStage, EveryClickTheDisplayCountsIsRouted) {
     clickAt(90, 110);    // drawn, transparent in the snapshot: routed all the same
     clickAt(500, 500);   // not on the button
     EXPECT_EQ(rows.calls, (std::vector<std::string>{"oEye oEye5 5", "oEye oEye5 5"}));
+}
+
+// ---- the shell's rows ---------------------------------------------------------------
+
+TEST(ShellRows, EachRowPlaysTheClickAndDoesItsWork) {
+    struct Case {
+        const char* name;
+        const char* from;      // "" when the row changes no window
+        const char* to;
+        const char* link;      // part of the address opened, "" for none
+        bool unlocks;
+    } cases[] = {
+        {"bPlay", "MainMenu", "Task", "", false},
+        {"bPlayAgain", "Ending", "Task", "", true},
+        {"bMoreGames", "", "", "utm_content=buttons&utm_campaign=games", false},
+        {"bPlaySatu", "Task", "GameStep1", "", false},
+        {"bPlayDua", "Task", "GameStep2", "", false},
+        {"bPlayTiga", "Task", "GameStep3", "", false},
+        {"bPlayEmpat", "Task", "GameStep4", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeadlessRunner runner({"", "", "", 1});
+        std::string error;
+        ASSERT_TRUE(runner.start(&error)) << error;
+        rt::Stage& stage = runner.session().stage();
+        for (const char* w : {"MainMenu", "Task", "Ending", "GameStep1", "GameStep2", "GameStep3", "GameStep4"}) {
+            rt::SymbolDef window;
+            window.name = w;
+            stage.library().addSymbol(window);
+        }
+        auto click = std::make_shared<rt::SoundData>();
+        click->name = "click.wav";
+        click->samples.assign(4410, 0);
+        stage.library().addSound(click);
+        DataGame::LOAD();
+        Main& main = *runner.session().main();
+
+        rt::Event e{rt::Events::Click};
+        EXPECT_TRUE(ButtonRoutes::route(e, c.name));
+        EXPECT_TRUE(SoundGame::SFX.soundIsPlaying("SOUNDCLICK"));
+        if (*c.from) {
+            EXPECT_EQ(main.state, Main::State::STATE_FADEIN);
+            EXPECT_EQ(main.fromWindow, c.from);
+            EXPECT_EQ(main.toWindow, c.to);
+        } else {
+            EXPECT_EQ(main.state, Main::State::STATE_PRELOADER);
+        }
+        ASSERT_EQ(runner.system().links().size(), *c.link ? 1u : 0u);
+        if (*c.link) {
+            EXPECT_NE(runner.system().links()[0].find(c.link), std::string::npos);
+        }
+        EXPECT_EQ(DataGame::FINISH, c.unlocks);
+        // The unlock is on disk at once, not only in memory.
+        rt::LocalStore reread("Nestmum2SO", stage.platform().store);
+        EXPECT_EQ(reread.data().value("lock", true), !c.unlocks);
+    }
 }

@@ -52,9 +52,12 @@ TEST_F(StartupScreens, LoadingCheckWaitsOnFrame250UntilTheBytesAreIn) {
         if (!c.waits) continue;
         ticks(100);
         EXPECT_EQ(preloader()->currentFrame(), 250);
+        // The bar the player follows stands at the share loaded while the screen waits.
+        EXPECT_NEAR(clip("Preloader.oBar")->scaleX(), double(c.loaded) / double(c.bytestotal), 0.01);
         runner->system().setBytes(c.bytestotal, c.total);
         ticks(1);
         EXPECT_EQ(preloader()->currentFrame(), 251);
+        EXPECT_DOUBLE_EQ(clip("Preloader.oBar")->scaleX(), 1.0);
     }
 }
 
