@@ -29,16 +29,23 @@ const allGzip = sum(sizes, 'gzip');
 
 const browser = await launch();
 const firstFrame = [];
+const milestones = ['nest-main', 'nest-boot-files', 'nest-library', 'nest-first-frame'];
+const steps = Object.fromEntries(milestones.map(m => [m, []]));
 for (let i = 0; i < runs; ++i) {
   const ctx = await browser.newContext({ viewport: { width: 800, height: 600 } });
   const page = await ctx.newPage();
   await page.goto(base);
   await page.waitForFunction(() => performance.getEntriesByName('nest-first-frame').length > 0, null, { timeout: 15000 });
-  firstFrame.push(await page.evaluate(() => performance.getEntriesByName('nest-first-frame')[0].startTime));
+  const at = await page.evaluate(names => names.map(n => (performance.getEntriesByName(n)[0] || {}).startTime), milestones);
+  milestones.forEach((m, k) => steps[m].push(at[k]));
+  firstFrame.push(at[milestones.length - 1]);
   await ctx.close();
 }
 firstFrame.sort((a, b) => a - b);
 const median = firstFrame[Math.floor(firstFrame.length / 2)];
+const middle = (list) => [...list].sort((a, b) => a - b)[Math.floor(list.length / 2)];
+console.log('\nstart-up, median ms from navigation: ' +
+  milestones.map(m => `${m.replace('nest-', '')} ${middle(steps[m]).toFixed(0)}`).join(', '));
 
 // Sound: nothing may try to start before the first press; after it the context runs.
 const ctx = await browser.newContext({ viewport: { width: 800, height: 600 } });

@@ -34,7 +34,12 @@
 #include "runtime/SoundBank.h"
 #include "sound/SoundManager.h"
 
+// Start-up milestones on the page's performance timeline, read by the web measurements.
+EM_JS(void, nest_mark, (const char* name), { performance.mark(UTF8ToString(name)); });
+
 namespace {
+
+void mark(const char* name) { nest_mark(name); }
 
 constexpr double TickMs = 1000.0 / rt::Stage::FrameRate;
 constexpr double MaxCatchUpMs = 8 * TickMs;   // after a stall the game slows down rather than racing
@@ -119,7 +124,9 @@ bool WebApp::start() {
     if (!settings || !m_packs.bootComplete()) return false;
     if (!applySettings(*settings)) return false;
     m_session = std::make_unique<GameSession>(platform(), seedFromAddress(m_system.loaderUrl()));
+    mark("nest-boot-files");
     if (!installLibrary()) return false;
+    mark("nest-library");
     m_session->start();
     m_last = emscripten_get_now();
     m_owed = TickMs;  // the first tick runs at once
@@ -296,6 +303,7 @@ EMSCRIPTEN_KEEPALIVE void nest_debug_step(int ticks) {
 // ---- main ---------------------------------------------------------------------------
 
 int main() {
+    mark("nest-main");
     static WebApp app;
     g_app = &app;
     g_debug = app.debug();

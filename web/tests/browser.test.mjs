@@ -7,7 +7,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import {
-  dump, expect, hold, launch, nodeAt, openGame, press, readIfExists, run, skip, step, stepUntil, windowOf,
+  dump, expect, hold, launch, nodeAt, openGame, pagePoint, press, readIfExists, run, skip, step, stepUntil, windowOf,
 } from './harness.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
@@ -34,6 +34,12 @@ async function toTaskList(page) {
   await press(page, 'MainMenu.bPlay');
   return stepUntil(page, d => hasWindow('Task')(d) && d.state === 'STATE_MENU', 'the task list', 300);
 }
+
+// The page as the browser shows it when its tab is hidden or shown again.
+const setHidden = (page, hidden) => page.evaluate((h) => {
+  Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
+  document.dispatchEvent(new Event('visibilitychange'));
+}, hidden);
 
 const tests = [
   ['the page draws the stage fitted to the window at the device pixel ratio', async ({ browser, base }) => {
@@ -101,17 +107,13 @@ const tests = [
 
   ['a hidden page stops ticking and goes on from the same tick when shown', async ({ browser, base }) => {
     const { ctx, page } = await openGame(browser, base);
-    const setHidden = (hidden) => page.evaluate((h) => {
-      Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
-      document.dispatchEvent(new Event('visibilitychange'));
-    }, hidden);
     await page.waitForFunction(() => window.nestDebug.dump().tick > 3);
-    await setHidden(true);
+    await setHidden(page, true);
     const t0 = (await dump(page)).tick;
     await page.waitForTimeout(500);
     const t1 = (await dump(page)).tick;
     expect(t1 === t0, `ticked while hidden: ${t0} -> ${t1}`);
-    await setHidden(false);
+    await setHidden(page, false);
     await page.waitForTimeout(100);
     const t2 = (await dump(page)).tick;
     // 100 ms is three ticks; a catch-up for the 500 ms away would be fifteen more.
@@ -141,6 +143,13 @@ const tests = [
     d = await toTitle(page);
     await page.waitForFunction(() => window.nestDebug.audioState() === 'running', null, { timeout: 5000 });
     expect(d.state === 'STATE_PRELOADER', `state on the title screen: ${d.state}`);
+    // The title music loops on a voice of the running context; hiding the page suspends it.
+    const voices = await page.evaluate(() => window.nestDebug.voices());
+    expect(voices.some(v => v.plays > 1 && v.sounding), `no looping voice sounding: ${JSON.stringify(voices)}`);
+    await setHidden(page, true);
+    await page.waitForFunction(() => window.nestDebug.audioState() === 'suspended', null, { timeout: 5000 });
+    await setHidden(page, false);
+    await page.waitForFunction(() => window.nestDebug.audioState() === 'running', null, { timeout: 5000 });
     await press(page, 'MainMenu.bPlay');
     d = await stepUntil(page, dd => hasWindow('Task')(dd) && dd.state === 'STATE_MENU', 'the task list', 300);
     const record = await page.evaluate(k => localStorage.getItem(k), RECORD);
@@ -179,46 +188,113 @@ const tests = [
     await ctx.close();
   }],
 
-  ['the browser shows the pixels the headless runner draws on the same tick', async ({ browser, base }) => {
+  ['the loading screen waits on frame 250 while the sound bank streams, and goes on once it is in', async ({ browser, base }) => {
+    const context = await browser.newContext({ viewport: { width: 800, height: 600 } });
+    let release;
+    const gate = new Promise(r => { release = r; });
+    await context.route('**/sounds.pack', async route => { await gate; await route.continue(); });
+    const { ctx, page } = await openGame(browser, base, { context });
+    await hold(page);
+    let d = await dump(page);
+    needWindow(d, 'Preloader');
+    if (!(d.loaded < d.total)) skip('the page streams no pack after the library');
+    await stepUntil(page, dd => windowOf(dd, 'Preloader').frame >= 250, 'frame 250 of the loading screen', 400);
+    await step(page, 45);
+    d = await dump(page);
+    expect(windowOf(d, 'Preloader').frame === 250, `went on without the sounds: frame ${windowOf(d, 'Preloader').frame}`);
+    expect(d.loaded < d.total && d.total > 0, `bytes ${d.loaded} of ${d.total}`);
+    release();
+    await page.waitForFunction(() => { const x = window.nestDebug.dump(); return x.loaded === x.total; });
+    await step(page, 3);
+    d = await dump(page);
+    expect(windowOf(d, 'Preloader').frame > 250, 'still waiting once everything is in');
+    expect(Object.keys(d.data).length > 0, 'no game state in the dump');
+    await ctx.close();
+  }],
+
+  ['the maker\'s logo shows the hand and opens the portal in a window with no handle on the game', async ({ browser, base }) => {
+    const { ctx, page } = await openGame(browser, base);
+    await hold(page);
+    needWindow(await dump(page), 'Preloader');
+    const d = await stepUntil(page, dd => nodeAt(dd, 'Preloader.mLogo') && nodeAt(dd, 'Preloader.mLogo').alpha > 0.9,
+                              'the logo shown', 300);
+    const [x, y, w, h] = nodeAt(d, 'Preloader.mLogo').bounds;
+    const over = await pagePoint(page, x + w / 2, y + h / 2);
+    await page.mouse.move(over.x, over.y);
+    await step(page, 1);
+    const cursor = () => page.evaluate(() => document.getElementById('stage').style.cursor);
+    expect(await cursor() === 'pointer', `cursor over the logo: '${await cursor()}'`);
+    const opened = ctx.waitForEvent('page', { timeout: 5000 });
+    await page.mouse.down();
+    await step(page, 1);
+    await page.mouse.up();
+    await step(page, 1);
+    const popup = await opened;
+    await popup.waitForLoadState();
+    const links = (await dump(page)).links;
+    expect(links.length === 1 && popup.url() === links[0], `opened ${popup.url()}, links ${JSON.stringify(links)}`);
+    expect(/^https?:\/\/.*\?utm_source=nestmum2&/.test(links[0]), `portal link: ${links[0]}`);
+    expect(await popup.evaluate(() => window.opener === null), 'the opened page can reach the game');
+    const away = await pagePoint(page, 5, 595);
+    await page.mouse.move(away.x, away.y);
+    await step(page, 1);
+    expect(await cursor() !== 'pointer', 'the hand stays off the logo');
+    await ctx.close();
+  }],
+
+  ['the browser shows the pixels the headless runner draws on the same tick, at 1:1 and scaled', async ({ browser, base }) => {
     const runner = path.join(root, 'build', 'nestmum2');
     if (!fs.existsSync(runner)) skip('no native build at build/nestmum2');
-    const { ctx, page } = await openGame(browser, base);
-    needWindow(await dump(page), 'Preloader');
-    await hold(page);
-    await step(page, 40);
-    const tick = (await dump(page)).tick;
-    const shown = await page.locator('#stage').screenshot();
+    const TICK = 120;  // the loading screen with its logo, sparkles and bar under way
     const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'nest-shot-'));
-    fs.writeFileSync(path.join(dir, 'script.txt'), `tick ${tick}\nshot ${path.join(dir, 'shot.png')}\n`);
     try {
-      execFileSync(runner, ['--headless', '--script', path.join(dir, 'script.txt'), '--save-dir', dir], { stdio: 'pipe' });
-    } catch (e) {
-      skip(`the headless runner cannot take screenshots yet (${String(e.stderr || e.message).trim().split('\n')[0]})`);
-    }
-    const headless = readIfExists(path.join(dir, 'shot.png'));
-    if (!headless) skip('the headless runner wrote no screenshot');
-    // Both pictures decoded by the browser; the on-screen one is scaled to the stage first.
-    const diff = await page.evaluate(async ([a, b]) => {
-      const load = async (b64) => createImageBitmap(await (await fetch('data:image/png;base64,' + b64)).blob());
-      const pixels = (img) => {
-        const c = new OffscreenCanvas(800, 600);
-        const g = c.getContext('2d');
-        g.imageSmoothingQuality = 'high';
-        g.drawImage(img, 0, 0, 800, 600);
-        return g.getImageData(0, 0, 800, 600).data;
-      };
-      const [pa, pb] = [pixels(await load(a)), pixels(await load(b))];
-      let off = 0, worst = 0;
-      for (let i = 0; i < pa.length; i += 4) {
-        const d = Math.max(Math.abs(pa[i] - pb[i]), Math.abs(pa[i + 1] - pb[i + 1]), Math.abs(pa[i + 2] - pb[i + 2]));
-        worst = Math.max(worst, d);
-        if (d > 3) off++;
+      fs.writeFileSync(path.join(dir, 'script.txt'), `tick ${TICK}\nshot ${path.join(dir, 'shot.png')}\n`);
+      try {
+        execFileSync(runner, ['--headless', '--script', path.join(dir, 'script.txt'), '--save-dir', dir], { stdio: 'pipe' });
+      } catch (e) {
+        skip(`the headless runner cannot take the screenshot (${String(e.stderr || e.message).trim().split('\n')[0]})`);
       }
-      return { off, worst };
-    }, [shown.toString('base64'), headless.toString('base64')]);
-    fs.rmSync(dir, { recursive: true, force: true });
-    expect(diff.off <= 800 * 600 / 1000, `tick ${tick}: ${diff.off} pixels differ (worst by ${diff.worst})`);
-    await ctx.close();
+      const headless = readIfExists(path.join(dir, 'shot.png'));
+      if (!headless) skip('the headless runner wrote no screenshot');
+      // [viewport, pixel ratio, share of pixels allowed off, by how much a channel may differ]
+      const cases = [
+        [{ width: 800, height: 600 }, 1, 0.001, 3],
+        [{ width: 1200, height: 900 }, 1, 0.02, 48],
+        [{ width: 600, height: 450 }, 2, 0.02, 48],
+      ];
+      for (const [viewport, dpr, share, by] of cases) {
+        const { ctx, page } = await openGame(browser, base, { viewport, deviceScaleFactor: dpr });
+        await hold(page);
+        needWindow(await dump(page), 'Preloader');
+        const now = (await dump(page)).tick;
+        if (now > TICK) throw new Error(`the page had already run ${now} ticks`);
+        await step(page, TICK - now);
+        const shown = await page.locator('#stage').screenshot({ scale: 'device' });
+        // Both pictures decoded by the browser; the on-screen one is brought to the stage's size.
+        const diff = await page.evaluate(async ([a, b]) => {
+          const load = async (b64) => createImageBitmap(await (await fetch('data:image/png;base64,' + b64)).blob());
+          const pixels = (img) => {
+            const c = new OffscreenCanvas(800, 600);
+            const g = c.getContext('2d');
+            g.imageSmoothingQuality = 'high';
+            g.drawImage(img, 0, 0, 800, 600);
+            return g.getImageData(0, 0, 800, 600).data;
+          };
+          const [pa, pb] = [pixels(await load(a)), pixels(await load(b))];
+          const histogram = new Array(256).fill(0);
+          for (let i = 0; i < pa.length; i += 4) {
+            histogram[Math.max(Math.abs(pa[i] - pb[i]), Math.abs(pa[i + 1] - pb[i + 1]), Math.abs(pa[i + 2] - pb[i + 2]))]++;
+          }
+          return histogram;
+        }, [shown.toString('base64'), headless.toString('base64')]);
+        const off = diff.slice(by + 1).reduce((a, n) => a + n, 0);
+        const label = `${viewport.width}x${viewport.height}@${dpr}`;
+        expect(off <= 800 * 600 * share, `${label}, tick ${TICK}: ${off} pixels differ by more than ${by}`);
+        await ctx.close();
+      }
+    } finally {
+      fs.rmSync(dir, { recursive: true, force: true });
+    }
   }],
 ];
 
