@@ -2,11 +2,14 @@
 #include "shell/AdvertBox.h"
 
 #include "runtime/ClassRegistry.h"
+#include "runtime/Requires.h"
 #include "runtime/Event.h"
 #include "shell/Global.h"
 
 RT_REGISTER_CLASS("AdvertBoxLeft", AdvertBox);
 RT_REGISTER_CLASS("AdvertBoxRight", AdvertBox);
+RT_REQUIRES("AdvertBoxLeft", rt::needChild("bOther1"));
+RT_REQUIRES("AdvertBoxRight", rt::needChild("bOther2"));
 
 AdvertBox::AdvertBox() {
     addFrameScript(1, [this] {

@@ -24,7 +24,7 @@ const char* const kBar = "oBar";
 }  // namespace
 
 RT_REQUIRES("Preloader", rt::needChild("mLogo"), rt::needChild("bURL"), rt::needChild("bPlay"), rt::needChild("oBar"),
-            rt::needFrames("", Preloader::FRAME_LAST));
+            rt::needFrames("", Preloader::FRAME_LAST), rt::needFrames("mLogo", 2));
 
 // ---- construction -------------------------------------------------------------------
 

@@ -2,6 +2,7 @@
 #include "shell/Task.h"
 
 #include "runtime/ClassRegistry.h"
+#include "runtime/Requires.h"
 #include "shell/ButtonRoutes.h"
 #include "shell/Global.h"
 #include "shell/Main.h"
@@ -9,6 +10,13 @@
 #include "sound/SoundGame.h"
 
 RT_REGISTER_CLASS("Task", Task);
+RT_REQUIRES("Task",
+            rt::needChild("oStep1.oCentang"), rt::needChild("oStep2.oCentang"), rt::needChild("oStep3.oCentang"),
+            rt::needChild("oStep4.oCentang"), rt::needFrames("oStep1", 3), rt::needFrames("oStep2", 3),
+            rt::needFrames("oStep3", 3), rt::needFrames("oStep4", 3), rt::needFrames("oPopUp", 5),
+            rt::needChild("oPopUp.bPlaySatu"), rt::needChild("oPopUp.bPlayDua"), rt::needChild("oPopUp.bPlayTiga"),
+            rt::needChild("oPopUp.bPlayEmpat"), rt::needChild("oAlbum.oPendar"), rt::needFrames("oAlbum", 2),
+            rt::needChild("oPopUpAlbum"), rt::needChild("oComplete"), rt::needChild("bMoreGames"));
 
 Task* Task::GetInstance() { return s_instance; }
 
