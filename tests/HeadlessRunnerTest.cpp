@@ -53,6 +53,8 @@ TEST(HeadlessRunner, ScriptLinesAndTheirErrors) {
                                     {"click Preloader.nothing", false, "click: nothing at 'Preloader.nothing'"},
                                     {"click Preloader.ghost", false, "cannot be hit"},
                                     {"until Preloader.never 2", false, "did not appear within 2 ticks"},
+                                    {"show Nothing", false, "show: no symbol 'Nothing'"},
+                                    {"show Pad", true, ""},
                                     {"click Preloader.bGo", true, ""}}) {
         std::string error;
         EXPECT_EQ(r->runLine(c.line, &error), c.ok) << c.line;

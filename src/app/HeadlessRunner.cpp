@@ -195,6 +195,15 @@ bool HeadlessRunner::runLine(const std::string& raw, std::string* error) {
         if (!need(1)) return fail("shot needs a FILE");
         return writeShot(w[1], error);
     }
+    if (cmd == "show") {
+        if (!need(1)) return fail("show needs a SYMBOL");
+        rt::Stage& s = m_session->stage();
+        rt::Stage::CodeScope scope(s);
+        std::unique_ptr<rt::MovieClip> clip = s.create(w[1]);
+        if (!clip) return fail("show: no symbol '" + w[1] + "'");
+        s.root().addChild(std::move(clip));
+        return true;
+    }
     return fail("unknown command '" + cmd + "'");
 }
 

@@ -11,6 +11,7 @@
 //   until PATH N        tick until PATH exists (at most N ticks; an error after that)
 //   dump FILE           write the dump as JSON
 //   shot FILE           write a PNG of the stage
+//   show SYMBOL         put a library clip on top of the stage (art sheets)
 #pragma once
 #include <cstdint>
 #include <memory>
