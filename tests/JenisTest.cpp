@@ -220,10 +220,14 @@ TEST_F(JenisTest, HairStyleHoldsTheColourClipOfItsStyle) {
     EXPECT_EQ(part(style, "oRambut3")->currentFrame(), 9);
 }
 
-TEST_F(JenisTest, LatestPartIsTheInstance) {
-    auto body = stage.create("body");
-    EXPECT_EQ(Jenis::GetInstance(), part(body.get(), "oSkinRs"));  // the last part made in it
-    body.reset();
+TEST_F(JenisTest, LatestLivePartIsTheInstance) {
+    EXPECT_EQ(Jenis::GetInstance(), nullptr);
+    auto first = stage.create("body");
+    auto second = stage.create("body");
+    EXPECT_EQ(Jenis::GetInstance(), part(second.get(), "oSkinRs"));  // the last part made
+    second.reset();
+    EXPECT_EQ(Jenis::GetInstance(), part(first.get(), "oSkinRs"));   // the one before it, still live
+    first.reset();
     EXPECT_EQ(Jenis::GetInstance(), nullptr);
 }
 

@@ -134,15 +134,15 @@ Jenis::Jenis() : m_info(partInfo(symbolName())) {
     (void)kRegistered;
     AddDispatcher();
     stop();  // a part clip shows one variant; it never plays through them, bound or not
-    s_latest = this;
+    s_live.push_back(this);
     addFrameScript(1, [this] { bindOnFirstFrame(); });
 }
 
-Jenis::~Jenis() {
-    if (s_latest == this) s_latest = nullptr;
-}
+// A part clip that leaves (a hair colour replaced by a new style) hands the instance back to
+// the one made before it, so callers reaching the operations through it never meet a dead clip.
+Jenis::~Jenis() { s_live.erase(std::remove(s_live.begin(), s_live.end(), this), s_live.end()); }
 
-Jenis* Jenis::GetInstance() { return s_latest; }
+Jenis* Jenis::GetInstance() { return s_live.empty() ? nullptr : s_live.back(); }
 
 // Binding belongs to the clip's first showing only: a later return to frame 1 (the album
 // setting a frame, a re-binding to value 1) must not bind again over the frame just set.

@@ -39,7 +39,7 @@ public:
     static void changeJenisItem(rt::MovieClip* clip, const std::string& member, const std::string& item);
     // Records the twin number n on the clip and stops it on frame n.
     static void changeBuluMataTwin(rt::MovieClip* clip, int n);
-    static Jenis* GetInstance();                   // the part clip made most recently, or nullptr
+    static Jenis* GetInstance();                   // the live part clip made most recently, or nullptr
 
     // Re-binds to member and item every direct child of container that is a part clip last
     // bound to item. Unbound part clips and other clips are passed by. Returns how many.
@@ -54,5 +54,5 @@ private:
 
     const PartInfo* m_info = nullptr;
     bool m_firstFrameSeen = false;
-    static inline Jenis* s_latest = nullptr;
+    static inline std::vector<Jenis*> s_live;      // live part clips, oldest first
 };
