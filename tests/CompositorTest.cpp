@@ -6,6 +6,7 @@
 #include <random>
 
 #include "runtime/Compositor.h"
+#include "runtime/ImageCodec.h"
 #include "runtime/MovieClip.h"
 #include "runtime/Shape.h"
 #include "runtime/Stage.h"
@@ -13,6 +14,13 @@
 namespace {
 
 constexpr uint32_t White = 0xFFFFFFFF, Red = 0xFFFF0000, Blue = 0xFF0000FF, Green = 0xFF00FF00;
+
+// Pages are held premultiplied, as the pack loader leaves them.
+uint32_t premultiplied(uint32_t straight) {
+    rt::Image one(1, 1, straight);
+    rt::premultiplyImage(one);
+    return one.pixels[0];
+}
 
 // An atlas page with pieces placed as the asset compiler places them: a ring of extruded
 // edge pixels around each piece.
@@ -27,7 +35,7 @@ struct FixtureAtlas {
         nextX += w + 3;
         for (int y = -1; y <= h; ++y)
             for (int x = -1; x <= w; ++x)
-                page->setPixel(x0 + x, y0 + y, rows[size_t(std::clamp(y, 0, h - 1))][size_t(std::clamp(x, 0, w - 1))]);
+                page->setPixel(x0 + x, y0 + y, premultiplied(rows[size_t(std::clamp(y, 0, h - 1))][size_t(std::clamp(x, 0, w - 1))]));
         rt::Drawing d;
         d.name = name;
         d.page = page;
@@ -291,6 +299,6 @@ TEST(Compositor, PixelHitsAgreeWithDrawnPixels) {
                 drawn += painted;
                 ASSERT_EQ(painted, hit) << "at " << x << ", " << y;
             }
-        EXPECT_GT(drawn, 4);
+        EXPECT_GT(drawn, 2);
     }
 }

@@ -97,6 +97,7 @@ bool AssetPack::loadFromMemory(const std::string& packText, const PageReader& re
             if (!bytes) return fail(error, where + ": atlas page " + file + " cannot be read");
             auto img = std::make_shared<Image>();
             if (!decodePng(bytes->data(), bytes->size(), *img)) return fail(error, where + ": atlas page " + file + " is not a readable PNG");
+            premultiplyImage(*img);  // atlas pages are held premultiplied (see Drawing.h)
             pages.push_back(std::move(img));
         }
         auto pageAt = [&](int i) -> std::shared_ptr<const Image> {

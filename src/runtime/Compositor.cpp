@@ -17,7 +17,9 @@
 
 #include "runtime/DisplayObject.h"
 #include "runtime/Font.h"
+#include "runtime/ImageCodec.h"
 #include "runtime/MovieClip.h"
+#include "runtime/PixelMath.h"
 #include "runtime/Shape.h"
 #include "runtime/Stage.h"
 #include "runtime/TextField.h"
@@ -28,22 +30,11 @@ namespace rt {
 
 namespace {
 
-// Rounded x / 255 for 0 <= x <= 255 * 255.
-inline uint32_t div255(uint32_t x) {
-    x += 128;
-    return (x + (x >> 8)) >> 8;
-}
-
-// Premultiplied source (a, r, g, b with r, g, b <= a) over a premultiplied target pixel.
-// A source with a == 255 replaces the pixel exactly; a == 0 leaves it exactly as it was.
-inline uint32_t over(uint32_t d, uint32_t a, uint32_t r, uint32_t g, uint32_t b) {
-    uint32_t k = 255 - a;
-    uint32_t oa = a + div255((d >> 24) * k);
-    uint32_t orr = r + div255(((d >> 16) & 0xFF) * k);
-    uint32_t og = g + div255(((d >> 8) & 0xFF) * k);
-    uint32_t ob = b + div255((d & 0xFF) * k);
-    return oa << 24 | orr << 16 | og << 8 | ob;
-}
+using px::lerp256;
+using px::mul255;
+using px::mul256;
+using px::over;
+using px::premultiply;
 
 struct Target {
     uint32_t* px;
@@ -130,7 +121,7 @@ bool prepare(Item& it) {
     double det = m.a * m.d - m.b * m.c;
     if (!(std::abs(det) > 1e-12) || !std::isfinite(det)) return false;
     Matrix inv = m.inverted();
-    auto fx = [](double v) { return int64_t(std::llround(v * 65536.0)); };
+    auto fx = [](double v) { return int64_t(std::floor(v * 65536.0 + 0.5)); };
     it.u00 = fx(inv.a * 0.5 + inv.c * 0.5 + inv.tx);
     it.v00 = fx(inv.b * 0.5 + inv.d * 0.5 + inv.ty);
     it.dudx = fx(inv.a);
@@ -219,50 +210,28 @@ const PieceRuns& runsOf(const Item& it) {
 
 // ---- rasterising --------------------------------------------------------------------
 
-inline uint32_t pm(uint32_t c, uint32_t a) { return div255(c * a); }
-
-// Premultiplied, filtered source at fixed-point (U, V); the same for every path.
-inline void sampleAt(const Item& it, const Image& page, int64_t U, int64_t V, uint32_t& a, uint32_t& r, uint32_t& g, uint32_t& b) {
+// Filtered premultiplied source at fixed-point (U, V), with the item's tint and opacity:
+// the one sampling every path shares.
+[[gnu::always_inline]] inline uint32_t sampleAt(const uint32_t* pix, size_t stride, int64_t U, int64_t V) {
     int64_t uu = U - 32768, vv = V - 32768;
-    int iu = int(uu >> 16), iv = int(vv >> 16);
     uint32_t fu = uint32_t(uu >> 8) & 0xFF, fv = uint32_t(vv >> 8) & 0xFF;
-    const uint32_t* p0 = &page.pixels[size_t(iv) * size_t(page.width) + size_t(iu)];
-    if (fu == 0 && fv == 0) {
-        uint32_t t = *p0;
-        a = t >> 24;
-        if (it.tinted) { r = g = b = 0; }
-        else { r = pm((t >> 16) & 0xFF, a); g = pm((t >> 8) & 0xFF, a); b = pm(t & 0xFF, a); }
-    } else {
-        const uint32_t* p1 = p0 + page.width;
-        uint32_t t[4] = {p0[0], p0[1], p1[0], p1[1]};
-        uint32_t w[4] = {(256 - fu) * (256 - fv), fu * (256 - fv), (256 - fu) * fv, fu * fv};
-        uint32_t sa = 32768, sr = 32768, sg = 32768, sb = 32768;
-        for (int i = 0; i < 4; ++i) {
-            uint32_t ta = t[i] >> 24;
-            if (!ta) continue;
-            sa += w[i] * ta;
-            if (!it.tinted) {
-                sr += w[i] * pm((t[i] >> 16) & 0xFF, ta);
-                sg += w[i] * pm((t[i] >> 8) & 0xFF, ta);
-                sb += w[i] * pm(t[i] & 0xFF, ta);
-            }
-        }
-        a = sa >> 16; r = sr >> 16; g = sg >> 16; b = sb >> 16;
-    }
-    if (it.tinted) { r = pm((it.color >> 16) & 0xFF, a); g = pm((it.color >> 8) & 0xFF, a); b = pm(it.color & 0xFF, a); }
+    const uint32_t* p0 = pix + size_t(vv >> 16) * stride + size_t(uu >> 16);
+    if ((fu | fv) == 0) return *p0;
+    return px::filtered(p0, p0 + stride, fu, fv);
 }
 
-inline uint32_t withOpacity(uint32_t v, int alpha) { return (v * uint32_t(alpha) + 128) >> 8; }
+// What a premultiplied texel puts down: tinted (glyph coverage times the colour) and faded.
+[[gnu::always_inline]] inline uint32_t shade(uint32_t s, bool tinted, uint32_t color, uint32_t alpha) {
+    if (tinted) s = mul255(color, s >> 24);
+    return alpha == 256 ? s : mul256(s, alpha);
+}
 
 void drawItem(const Target& t, const Item& it, const IRect& clip) {
     IRect area = it.bounds.clipped(clip).clipped({0, 0, t.width, t.height});
     if (area.empty()) return;
-    const int alpha = it.alpha;
     if (it.kind == Item::Kind::Solid) {
-        uint32_t ca = it.color >> 24;
-        uint32_t a = ca, r = pm((it.color >> 16) & 0xFF, ca), g = pm((it.color >> 8) & 0xFF, ca), b = pm(it.color & 0xFF, ca);
-        if (alpha != 256) { a = withOpacity(a, alpha); r = withOpacity(r, alpha); g = withOpacity(g, alpha); b = withOpacity(b, alpha); }
-        uint32_t full = a << 24 | r << 16 | g << 8 | b;
+        uint32_t src = premultiply(it.color);
+        if (it.alpha != 256) src = mul256(src, uint32_t(it.alpha));
         for (int y = area.y0; y < area.y1; ++y) {
             int64_t U0 = it.u00 + int64_t(y) * it.dudy, V0 = it.v00 + int64_t(y) * it.dvdy;
             int64_t f1, t1, f2, t2;
@@ -270,36 +239,38 @@ void drawItem(const Target& t, const Item& it, const IRect& clip) {
             solveSpan(V0, it.dvdx, it.loV, it.hiV, f2, t2);
             int from = int(std::max<int64_t>({f1, f2, area.x0})), to = int(std::min<int64_t>({t1, t2, area.x1}));
             uint32_t* row = t.px + size_t(y) * size_t(t.width);
-            if (a == 255) std::fill(row + from, row + std::max(from, to), full);
+            if ((src >> 24) == 255) std::fill(row + from, row + std::max(from, to), src);
             else
-                for (int x = from; x < to; ++x) row[x] = over(row[x], a, r, g, b);
+                for (int x = from; x < to; ++x) row[x] = over(row[x], src);
         }
         return;
     }
     const Image& page = **it.page;
+    // Locals, so that stores into the target do not make the compiler reload them.
+    const uint32_t* const pix = page.pixels.data();
+    const size_t stride = size_t(page.width);
+    const bool tinted = it.tinted;
+    const uint32_t color = it.color, alpha = uint32_t(it.alpha);
+    const int64_t dudx = it.dudx, dvdx = it.dvdx;
     if (it.exact) {
         const PieceRuns& pr = runsOf(it);
+        const bool plain = it.alpha == 256 && !it.tinted;
         for (int y = area.y0; y < area.y1; ++y) {
             int py = y + it.dv0 - it.sy;  // row within the piece
             if (py < 0 || py >= it.sh) continue;
             uint32_t* row = t.px + size_t(y) * size_t(t.width);
-            const uint32_t* src = &page.pixels[size_t(y + it.dv0) * size_t(page.width)];
+            const uint32_t* src = pix + size_t(y + it.dv0) * stride + it.du0;
             int off = it.sx - it.du0;  // target x of the piece's first column
             for (uint32_t k = pr.rowStart[size_t(py)]; k < pr.rowStart[size_t(py) + 1]; ++k) {
                 const Run& run = pr.runs[k];
                 int from = std::max(area.x0, off + run.x), to = std::min(area.x1, off + run.x + run.len);
                 if (from >= to) continue;
-                if (run.opaque && alpha == 256 && !it.tinted) {
-                    std::memcpy(row + from, src + (from + it.du0), size_t(to - from) * 4);
-                    continue;
-                }
-                for (int x = from; x < to; ++x) {
-                    uint32_t s = src[x + it.du0];
-                    uint32_t a = s >> 24, r, g, b;
-                    if (it.tinted) { r = pm((it.color >> 16) & 0xFF, a); g = pm((it.color >> 8) & 0xFF, a); b = pm(it.color & 0xFF, a); }
-                    else { r = pm((s >> 16) & 0xFF, a); g = pm((s >> 8) & 0xFF, a); b = pm(s & 0xFF, a); }
-                    if (alpha != 256) { a = withOpacity(a, alpha); r = withOpacity(r, alpha); g = withOpacity(g, alpha); b = withOpacity(b, alpha); }
-                    row[x] = over(row[x], a, r, g, b);
+                if (plain) {
+                    if (run.opaque) std::memcpy(row + from, src + from, size_t(to - from) * 4);
+                    else
+                        px::overRow(row + from, src + from, to - from);
+                } else {
+                    for (int x = from; x < to; ++x) row[x] = over(row[x], shade(src[x], tinted, color, alpha));
                 }
             }
         }
@@ -312,12 +283,30 @@ void drawItem(const Target& t, const Item& it, const IRect& clip) {
         solveSpan(V0, it.dvdx, it.loV, it.hiV, f2, t2);
         int from = int(std::max<int64_t>({f1, f2, area.x0})), to = int(std::min<int64_t>({t1, t2, area.x1}));
         uint32_t* row = t.px + size_t(y) * size_t(t.width);
-        for (int x = from; x < to; ++x) {
-            uint32_t a, r, g, b;
-            sampleAt(it, page, U0 + int64_t(x) * it.dudx, V0 + int64_t(x) * it.dvdx, a, r, g, b);
-            if (!a) continue;
-            if (alpha != 256) { a = withOpacity(a, alpha); r = withOpacity(r, alpha); g = withOpacity(g, alpha); b = withOpacity(b, alpha); }
-            row[x] = over(row[x], a, r, g, b);
+        int64_t U = U0 + int64_t(from) * dudx, V = V0 + int64_t(from) * dvdx;
+        // Sample a stretch into a buffer, then lay it down in one vector pass.
+        uint32_t buf[256];
+        for (int x = from; x < to;) {
+            int n = std::min(to - x, 256);
+            if (dvdx == 0) {
+                // Not turned: the row of texels and its weight hold along the whole stretch.
+                int64_t vv = V - 32768;
+                uint32_t fv = uint32_t(vv >> 8) & 0xFF;
+                const uint32_t* r0 = pix + size_t(vv >> 16) * stride;
+                const uint32_t* r1 = r0 + stride;
+                for (int i = 0; i < n; ++i, U += dudx) {
+                    int64_t uu = U - 32768;
+                    size_t iu = size_t(uu >> 16);
+                    uint32_t fu = uint32_t(uu >> 8) & 0xFF;
+                    buf[i] = (fu | fv) == 0 ? r0[iu] : px::filtered(r0 + iu, r1 + iu, fu, fv);
+                }
+            } else {
+                for (int i = 0; i < n; ++i, U += dudx, V += dvdx) buf[i] = sampleAt(pix, stride, U, V);
+            }
+            if (tinted || alpha != 256)
+                for (int i = 0; i < n; ++i) buf[i] = shade(buf[i], tinted, color, alpha);
+            px::overRow(row + x, buf, n);
+            x += n;
         }
     }
 }
@@ -559,13 +548,7 @@ Image Compositor::snapshot(const DisplayObject& object, int width, int height) {
     IRect all{0, 0, width, height};
     for (const Item& it : items) drawItem(t, it, all);
     // Back from premultiplied to straight colour; a pixel without alpha is 0.
-    for (uint32_t& p : out.pixels) {
-        uint32_t a = p >> 24;
-        if (a == 0) { p = 0; continue; }
-        if (a == 255) continue;
-        auto un = [a](uint32_t c) { return std::min<uint32_t>(255, (c * 255 + a / 2) / a); };
-        p = a << 24 | un((p >> 16) & 0xFF) << 16 | un((p >> 8) & 0xFF) << 8 | un(p & 0xFF);
-    }
+    for (uint32_t& p : out.pixels) p = unpremultiply(p);
     return out;
 }
 
@@ -578,9 +561,7 @@ int Compositor::drawnAlpha(const Shape& shape, Point stagePoint) {
     int64_t U = it.u00 + x * it.dudx + y * it.dudy, V = it.v00 + x * it.dvdx + y * it.dvdy;
     if (U < it.loU || U >= it.hiU || V < it.loV || V >= it.hiV) return 0;
     if (it.kind == Item::Kind::Solid) return int(it.color >> 24);
-    uint32_t a, r, g, b;
-    sampleAt(it, **it.page, U, V, a, r, g, b);
-    return int(a);
+    return int(sampleAt((*it.page)->pixels.data(), size_t((*it.page)->width), U, V) >> 24);
 }
 
 }  // namespace rt

@@ -1,6 +1,8 @@
 // The one unit that compiles the stb image codecs for the runtime.
 #include "runtime/ImageCodec.h"
 
+#include <algorithm>
+
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 #pragma GCC diagnostic ignored "-Wunused-function"
@@ -40,6 +42,23 @@ bool writePngFile(const std::string& path, const Image& image) {
         bytes[i * 4 + 3] = uint8_t(v >> 24);
     }
     return stbi_write_png(path.c_str(), image.width, image.height, 4, bytes.data(), image.width * 4) != 0;
+}
+
+void premultiplyImage(Image& image) {
+    for (uint32_t& p : image.pixels) {
+        uint32_t a = p >> 24;
+        if (a == 255) continue;
+        auto m = [a](uint32_t c) { return (c * a + 127) / 255; };
+        p = a ? (a << 24 | m((p >> 16) & 0xFF) << 16 | m((p >> 8) & 0xFF) << 8 | m(p & 0xFF)) : 0;
+    }
+}
+
+uint32_t unpremultiply(uint32_t p) {
+    uint32_t a = p >> 24;
+    if (a == 0) return 0;
+    if (a == 255) return p;
+    auto un = [a](uint32_t c) { return std::min<uint32_t>(255, (c * 255 + a / 2) / a); };
+    return a << 24 | un((p >> 16) & 0xFF) << 16 | un((p >> 8) & 0xFF) << 8 | un(p & 0xFF);
 }
 
 }  // namespace rt
