@@ -24,7 +24,11 @@ BitmapButton::BitmapButton() {
 
 bool BitmapButton::isOn(rt::Point local) const {
     // floor, not truncation: a point just left of or above the origin is outside the image.
-    return m_snapshot.pixel(int(std::floor(local.x)), int(std::floor(local.y))) > THRESHOLD;
+    uint32_t v = m_snapshot.pixel(int(std::floor(local.x)), int(std::floor(local.y)));
+    // Our images keep straight colour: a fully transparent pixel may still carry colour
+    // bits, and reads as 0 here, as it does on a display with premultiplied pixels.
+    if (rt::Image::alphaOf(v) == 0) v = 0;
+    return v > THRESHOLD;
 }
 
 void BitmapButton::onPointerMove(rt::Event& e) {
