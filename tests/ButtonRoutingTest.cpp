@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 
+#include "Fixtures.h"
 #include "StartupFixtures.h"
 #include "app/HeadlessRunner.h"
 #include "runtime/LocalStore.h"
@@ -92,13 +93,13 @@ struct ButtonStage : ::testing::Test {
     BitmapButton* empty = nullptr;
 
     void SetUp() override {
-        stage.library().addDrawing(solidDrawing("f1", {-20, 0, 40, 20}));
-        stage.library().addDrawing(solidDrawing("f2", {0, 0, 60, 20}, 0xFFF03080));
+        fixture::solidDrawing(stage.library(), "f1", -20, 0, 40, 20);
+        fixture::solidDrawing(stage.library(), "f2", 0, 0, 60, 20, 0xFFF03080);
         rt::SymbolDef b;
         b.name = "TestButton";
         b.className = "BitmapButton";
         b.totalFrames = 2;
-        b.children = {drawingChild("f1", 1, 1), drawingChild("f2", 2, 2)};
+        b.children = {fixture::draw("f1", 1, 1), fixture::draw("f2", 2, 2)};
         stage.library().addSymbol(b);
         rt::SymbolDef e;
         e.name = "EmptyButton";
@@ -107,8 +108,8 @@ struct ButtonStage : ::testing::Test {
         stage.library().addSymbol(e);
         rt::SymbolDef h;
         h.name = "Holder";
-        h.children = {symbolChild("TestButton", "oEye5", 1, 1, {100, 100}),
-                      symbolChild("EmptyButton", "oEye2", 1, 1, {300, 100})};
+        h.children = {fixture::place("oEye5", "TestButton", 1, 1, 100, 100),
+                      fixture::place("oEye2", "EmptyButton", 1, 1, 300, 100)};
         stage.library().addSymbol(h);
         stage.root().addChild(stage.create("Holder"));
         auto* holder = static_cast<rt::MovieClip*>(stage.root().getChildAt(0));

@@ -26,8 +26,6 @@ Task::~Task() {
 
 rt::MovieClip* Task::step(int n) const { return clip(STEP + std::to_string(n)); }
 
-bool Task::stepIsClickable(int n) const { return n >= 1 && n <= 4 && m_clickable[n]; }
-
 Task::Task() {
     s_instance = this;
     auto tick = [this](int n) { return step(n) ? step(n)->clip(TICK) : nullptr; };

@@ -24,7 +24,6 @@ public:
     ~Task() override;
 
     rt::MovieClip* step(int n) const;           // oStep1 .. oStep4
-    bool stepIsClickable(int n) const;          // has the click handler
 
 private:
     void makeClickable(int n);
@@ -32,5 +31,5 @@ private:
     void onAlbumClick(rt::Event& e);
 
     static inline Task* s_instance = nullptr;
-    bool m_clickable[5] = {};
+    bool m_clickable[5] = {};                   // steps 1-4 that have the click handler
 };
