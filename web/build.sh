@@ -59,9 +59,6 @@ for p in "${files[@]}"; do
   list+="${list:+,}{\"url\":\"$p\",\"bytes\":$(stat -c %s "$out/$p"),\"boot\":$boot}"
 done
 sed "s#/\*PACKS\*/\[\]/\*END\*/#[$list]#" "$root/web/index.html" > "$out/index.html"
-if [ -f "$root/assets/settings.json" ]; then
-  cp "$root/assets/settings.json" "$out/settings.json"
-elif [ ! -f "$out/settings.json" ]; then
-  echo '{}' > "$out/settings.json"
-fi
+# Every setting with its default, for a site to change (the same keys as the desktop file).
+cp "$root/web/settings.json" "$out/settings.json"
 echo "web build: $out (${#files[@]} asset file(s))"
