@@ -188,6 +188,37 @@ const tests = [
     await ctx.close();
   }],
 
+  ['effects end on the audio clock and say so, while the music plays on', async ({ browser, base }) => {
+    const { ctx, page } = await openGame(browser, base);
+    needWindow(await dump(page), 'Preloader');
+    let d = await toTitle(page);
+    expect(d.playing.SFX.includes('PLAYBEGIN') && d.playing.BGM.includes('SOUNDSONG'),
+           `playing on the title screen: ${JSON.stringify(d.playing)}`);
+    // The ticks are held; the sound runs on in the browser until its end notice arrives.
+    for (let i = 0; i < 100 && d.playing.SFX.includes('PLAYBEGIN'); ++i) {
+      await page.waitForTimeout(100);
+      await step(page, 1);
+      d = await dump(page);
+    }
+    expect(!d.playing.SFX.includes('PLAYBEGIN'), 'the effect never ended');
+    expect(d.playing.BGM.includes('SOUNDSONG'), `the music stopped with it: ${JSON.stringify(d.playing)}`);
+    await ctx.close();
+  }],
+
+  ['a file that cannot be downloaded is said on the page, without a crash', async ({ browser, base }) => {
+    const context = await browser.newContext({ viewport: { width: 800, height: 600 } });
+    await context.route('**/library-1.png', route => route.fulfill({ status: 404, body: '' }));
+    const page = await context.newPage();
+    const errors = [];
+    page.on('pageerror', e => errors.push(String(e)));
+    await page.goto(base);
+    await page.waitForSelector('#failure:not([hidden])', { timeout: 10000 });
+    const text = await page.textContent('#failure');
+    expect(/library-1\.png/.test(text) && /reload/i.test(text), `message: ${text}`);
+    expect(errors.length === 0, `uncaught: ${errors}`);
+    await context.close();
+  }],
+
   ['the loading screen waits on frame 250 while the sound bank streams, and goes on once it is in', async ({ browser, base }) => {
     const context = await browser.newContext({ viewport: { width: 800, height: 600 } });
     let release;
