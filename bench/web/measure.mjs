@@ -47,6 +47,21 @@ const middle = (list) => [...list].sort((a, b) => a - b)[Math.floor(list.length 
 console.log('\nstart-up, median ms from navigation: ' +
   milestones.map(m => `${m.replace('nest-', '')} ${middle(steps[m]).toFixed(0)}`).join(', '));
 
+// The same over a 20 Mbit/s line with 40 ms latency, to see what a player waits for: the
+// first frame (everything the loading screen draws has come) and the whole download.
+const slow = await browser.newContext({ viewport: { width: 800, height: 600 } });
+const slowPage = await slow.newPage();
+const cdp = await slow.newCDPSession(slowPage);
+await cdp.send('Network.enable');
+await cdp.send('Network.emulateNetworkConditions',
+  { offline: false, latency: 40, downloadThroughput: 20e6 / 8, uploadThroughput: 5e6 / 8 });
+await slowPage.goto(base + '?debug=1');
+await slowPage.waitForFunction(() => performance.getEntriesByName('nest-first-frame').length > 0, null, { timeout: 60000 });
+const slowFirst = await slowPage.evaluate(() => performance.getEntriesByName('nest-first-frame')[0].startTime);
+await slowPage.waitForFunction(() => { const d = window.nestDebug.dump(); return d && d.loaded === d.total; }, null, { timeout: 60000 });
+const slowAll = await slowPage.evaluate(() => performance.now());
+await slow.close();
+
 // Sound: nothing may try to start before the first press; after it the context runs.
 const ctx = await browser.newContext({ viewport: { width: 800, height: 600 } });
 const page = await ctx.newPage();
@@ -70,6 +85,7 @@ const rows = [
   ['code (page, script, wasm), gzip', `${(codeGzip / KB).toFixed(1)} KB`, codeGzip < 500 * KB, 'under 500 KB'],
   ['everything, gzip', `${(allGzip / KB).toFixed(1)} KB`, allGzip < 5 * KB * KB, 'under 5 MB'],
   [`first frame, median of ${runs}`, `${median.toFixed(0)} ms (${firstFrame.map(t => t.toFixed(0)).join(' ')})`, median < 1500, 'under 1.5 s'],
+  ['first frame / all in, 20 Mbit/s', `${slowFirst.toFixed(0)} ms / ${slowAll.toFixed(0)} ms`, true, '(for information)'],
   ['sound after the first press', `${audio}, ${warnings.length} autoplay warning(s)`, audio === 'running' && warnings.length === 0, 'running, no warning'],
 ];
 console.log('');

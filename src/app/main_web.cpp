@@ -25,13 +25,10 @@
 #include "platform/web/WebPointer.h"
 #include "platform/web/WebStore.h"
 #include "platform/web/WebSystem.h"
-#include "runtime/DisplayObject.h"
-#include "runtime/LocalStore.h"
-#include "runtime/MovieClip.h"
-#include "runtime/Stage.h"
-#include "shell/Main.h"
 #include "runtime/AssetPack.h"
+#include "runtime/LocalStore.h"
 #include "runtime/SoundBank.h"
+#include "runtime/Stage.h"
 #include "sound/SoundManager.h"
 
 // Start-up milestones on the page's performance timeline, read by the web measurements.
@@ -76,7 +73,7 @@ private:
     int fileIndex(const std::string& name) const;
     bool installLibrary();
     bool install(int pack);
-    bool applySettings(const std::string& text);
+    void applySettings(const std::string& text);
     void installStreamedPacks();
     void pointer(web::PointerKind kind, double x, double y);
     void setHidden(bool hidden);
@@ -122,7 +119,7 @@ bool WebApp::start() {
     }
     auto settings = m_page.settingsText();
     if (!settings || !m_packs.bootComplete()) return false;
-    if (!applySettings(*settings)) return false;
+    applySettings(*settings);
     m_session = std::make_unique<GameSession>(platform(), seedFromAddress(m_system.loaderUrl()));
     mark("nest-boot-files");
     if (!installLibrary()) return false;
@@ -179,14 +176,13 @@ bool WebApp::install(int i) {
 
 // The settings go through the same reader as the desktop's file, laid down in the
 // program's memory file system.
-bool WebApp::applySettings(const std::string& text) {
+void WebApp::applySettings(const std::string& text) {
     std::string file = std::string(SettingsFolder) + "/settings.json";
     std::FILE* f = std::fopen(file.c_str(), "wb");
     bool written = f && std::fwrite(text.data(), 1, text.size(), f) == text.size();
     if (f) std::fclose(f);
     GameSession::applySettings(written ? file : std::string(), false);
     std::remove(file.c_str());
-    return true;
 }
 
 // Packs that finish streaming go into the library between ticks; only then do their bytes
