@@ -302,3 +302,36 @@ TEST(Compositor, PixelHitsAgreeWithDrawnPixels) {
         EXPECT_GT(drawn, 2);
     }
 }
+
+// A 2x atlas composed at pixel scale 2 is copied texel for texel, on the doubled grid; at
+// pixel scale 1 the same art is shown at half its pixels. Incremental still equals whole.
+TEST(Compositor, DoubleAtlasAtPixelScaleTwoIsExact) {
+    rt::Stage stage;
+    FixtureAtlas atlas;
+    rt::Drawing d = atlas.add("fine", {{Red, Green, Blue, Red}, {Green, 0x80000000, Red, Blue}});
+    d.placement = {-1, -1, 2, 1};  // 4 x 2 page pixels for 2 x 1 stage units
+    auto* s = stage.root().addChild(std::make_unique<rt::Shape>(&d));
+    s->setPosition(10.5, 20);
+    rt::Compositor comp(rt::Stage::Width, rt::Stage::Height);
+    comp.setPixelScale(2);
+    comp.compose(stage.root());
+    ASSERT_EQ(comp.frame().width, 1600);
+    rt::Image want(1600, 1200, White);
+    const uint32_t shown[2][4] = {{Red, Green, Blue, Red}, {Green, 0xFF7F7F7F, Red, Blue}};
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x) want.setPixel(19 + x, 38 + y, shown[y][x]);
+    EXPECT_TRUE(samePixels(comp.frame(), want, 1));
+    s->setPosition(30, 40);
+    comp.compose(stage.root());
+    rt::Compositor whole(rt::Stage::Width, rt::Stage::Height);
+    whole.setPixelScale(2);
+    whole.composeWhole(stage.root());
+    EXPECT_TRUE(samePixels(comp.frame(), whole.frame()));
+    // At scale 1 each stage pixel is the box average of 2 x 2 page pixels.
+    s->setPosition(10, 20);
+    rt::Compositor one(rt::Stage::Width, rt::Stage::Height);
+    one.composeWhole(stage.root());
+    uint32_t p = one.frame().pixel(9, 19);  // red, green, green and half black over white
+    EXPECT_NEAR(double((p >> 16) & 0xFF), (255 + 0 + 0 + 127.5) / 4, 2);
+    EXPECT_NEAR(double((p >> 8) & 0xFF), (0 + 255 + 255 + 127.5) / 4, 2);
+}

@@ -16,6 +16,7 @@
 #include "platform/desktop/DesktopSystem.h"
 #include "platform/desktop/SdlAudio.h"
 #include "platform/desktop/SdlWindow.h"
+#include "runtime/Font.h"
 #include "runtime/Stage.h"
 
 int runDesktop(const CommandLine& cmd) {
@@ -45,6 +46,9 @@ int runDesktop(const CommandLine& cmd) {
         return 1;
     }
     system.setBytes(session.assetBytes());
+    // A 2x atlas is composed at 2x, so the stage stays sharp when the window scales it up.
+    if (auto font = session.stage().library().font("sans"); font && !font->strikes.empty())
+        session.stage().compositor().setPixelScale(int(font->strikes.front().pixelScale));
     session.start();
 
     // Fixed ticks: the clock decides how many ticks are due; a slow moment catches up a

@@ -113,9 +113,10 @@ bool prepare(Item& it) {
         // Texel to pixel 1:1 (or 2:1 from a 2x atlas): place on whole pixels, so the copy is exact.
         for (double s : {1.0, 0.5})
             if (std::abs(m.a - s) < 1e-9 && std::abs(m.d - s) < 1e-9) {
+                // Texel edges on pixel edges (1:1), or pixel centres between texel pairs (2:1).
                 m.a = m.d = s;
-                m.tx = std::floor(m.tx + 0.5);
-                m.ty = std::floor(m.ty + 0.5);
+                m.tx = std::floor(m.tx / s + 0.5) * s;
+                m.ty = std::floor(m.ty / s + 0.5) * s;
             }
     }
     double det = m.a * m.d - m.b * m.c;
@@ -439,7 +440,16 @@ void collectOwn(const DisplayObject& o, double alpha, std::vector<Item>& out) { 
 
 // ---- compose ------------------------------------------------------------------------
 
-Compositor::Compositor(int width, int height) : m_frame(width, height, 0xFFFFFFFF) {}
+Compositor::Compositor(int width, int height) : m_frame(width, height, 0xFFFFFFFF), m_width(width), m_height(height) {}
+
+void Compositor::setPixelScale(int s) {
+    s = std::clamp(s, 1, 4);
+    if (s == m_scale) return;
+    m_scale = s;
+    m_frame = Image(m_width * s, m_height * s, m_background);
+    m_items.clear();
+    m_valid = false;
+}
 Compositor::~Compositor() = default;
 
 void Compositor::setBackground(uint32_t color) {
@@ -456,7 +466,7 @@ void Compositor::compose(const MovieClip& root) {
     std::swap(m_items, m_previous);
     m_items.clear();
     // The root's own transform is not applied, as in DisplayObject::stageMatrix.
-    if (root.visible() && root.alpha() > 0) collectOwn(root, root.alpha(), m_items);
+    if (root.visible() && root.alpha() > 0) collect(root, Matrix{double(m_scale), 0, 0, double(m_scale), 0, 0}, root.alpha(), m_items);
 
     const IRect whole{0, 0, m_frame.width, m_frame.height};
     std::vector<IRect> rects;

@@ -30,8 +30,12 @@ public:
     void compose(const MovieClip& root);
     void composeWhole(const MovieClip& root);
     const Image& frame() const { return m_frame; }
-    const std::vector<Rect>& dirty() const { return m_dirty; }
+    const std::vector<Rect>& dirty() const { return m_dirty; }   // in frame pixels
     void setBackground(uint32_t color);                   // opaque colour under everything (white)
+    // Frame pixels per stage unit (1 or 2): a 2x atlas composed at 2x is sharp in a window
+    // scaled up, e.g. on a HiDPI screen. The frame becomes width * s by height * s.
+    void setPixelScale(int s);
+    int pixelScale() const { return m_scale; }
 
     // The object's current drawing in its own coordinates, its origin at the image's
     // top-left; drawing left of or above the origin, or beyond the image, is cut off.
@@ -50,6 +54,8 @@ private:
     std::vector<Rect> m_dirty;
     std::vector<Item> m_items, m_previous;
     uint32_t m_background = 0xFFFFFFFF;
+    int m_width, m_height;                                // the stage, in stage units
+    int m_scale = 1;
     bool m_valid = false;                                 // the frame holds the previous item list
 };
 

@@ -29,6 +29,8 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int stageWi
     if (!w->m_renderer) w->m_renderer = SDL_CreateRenderer(w->m_window, -1, SDL_RENDERER_SOFTWARE);
     if (!w->m_renderer) return fail("cannot draw into the window");
     w->m_texture = SDL_CreateTexture(w->m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, stageWidth, stageHeight);
+    w->m_texWidth = stageWidth;
+    w->m_texHeight = stageHeight;
     if (!w->m_texture) return fail("cannot make the stage texture");
     w->m_arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
     w->m_hand = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
@@ -50,8 +52,9 @@ void SdlWindow::layout() {
     SDL_GetWindowSize(m_window, &m_winWidth, &m_winHeight);
     if (m_outWidth <= 0 || m_outHeight <= 0) { m_destW = m_destH = 0; return; }
     double s = std::min(double(m_outWidth) / m_stageWidth, double(m_outHeight) / m_stageHeight);
-    // Close to 1:1 means 1:1, so the stage is shown pixel for pixel without filtering.
-    if (std::abs(s - 1) < 0.02 && m_outWidth >= m_stageWidth && m_outHeight >= m_stageHeight) s = 1;
+    // Close to 1:1 (or 2:1) means exactly that, so the frame is shown pixel for pixel.
+    for (double whole : {1.0, 2.0})
+        if (std::abs(s - whole) < 0.02 * whole && m_outWidth >= m_stageWidth * whole && m_outHeight >= m_stageHeight * whole) s = whole;
     m_destW = int(std::lround(m_stageWidth * s));
     m_destH = int(std::lround(m_stageHeight * s));
     m_destX = (m_outWidth - m_destW) / 2;
@@ -70,7 +73,17 @@ Point SdlWindow::toStage(double wx, double wy) const {
 }
 
 void SdlWindow::present(const Image& frame, const std::vector<Rect>& dirty) {
-    if (frame.width != m_stageWidth || frame.height != m_stageHeight) return;
+    if (frame.isEmpty()) return;
+    if (frame.width != m_texWidth || frame.height != m_texHeight) {
+        // The frame is composed at another pixel scale: a texture of its size.
+        SDL_Texture* t = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, frame.width, frame.height);
+        if (!t) return;
+        SDL_DestroyTexture(m_texture);
+        m_texture = t;
+        m_texWidth = frame.width;
+        m_texHeight = frame.height;
+        m_haveFrame = false;
+    }
     if (!m_haveFrame) {
         SDL_UpdateTexture(m_texture, nullptr, frame.pixels.data(), frame.width * 4);
         m_haveFrame = true;

@@ -56,6 +56,7 @@ private:
     SDL_Cursor* m_hand = nullptr;
     Cursor m_cursor = Cursor::Arrow;
     int m_stageWidth = 0, m_stageHeight = 0;
+    int m_texWidth = 0, m_texHeight = 0;   // the frame's size in pixels (the stage times its pixel scale)
     int m_outWidth = 0, m_outHeight = 0;   // output size in real pixels
     int m_winWidth = 0, m_winHeight = 0;   // window size in window coordinates
     int m_destX = 0, m_destY = 0, m_destW = 0, m_destH = 0;
