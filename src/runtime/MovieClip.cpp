@@ -16,12 +16,12 @@ thread_local const SymbolDef* MovieClip::s_pendingSymbol = nullptr;
 
 // ---- construction -------------------------------------------------------------------
 
-MovieClip::MovieClip() : DisplayObject(DisplayKind::Clip), m_def(s_pendingSymbol) {
+MovieClip::MovieClip() : DisplayObject(DisplayKind::Clip), m_def(s_pendingSymbol), m_timeline(m_def) {
     s_pendingSymbol = nullptr;  // nested creations take their own
     initFromSymbol();
 }
 
-MovieClip::MovieClip(const SymbolDef* def) : DisplayObject(DisplayKind::Clip), m_def(def) {
+MovieClip::MovieClip(const SymbolDef* def) : DisplayObject(DisplayKind::Clip), m_def(def), m_timeline(def) {
     s_pendingSymbol = nullptr;
     initFromSymbol();
 }
@@ -33,7 +33,7 @@ MovieClip::~MovieClip() {
 
 void MovieClip::initFromSymbol() {
     if (Stage* s = Stage::current(); s && s->phase() == FramePhase::Advance) m_bornInAdvanceOfTick = s->tickCount() + 1;
-    m_frame = 1;
+    m_timeline.setCurrentFrame(1);
     placeTimelineChildren(1);
     onFrameEntered(1);
     if (Stage* s = Stage::current()) s->queueFrameScript(this, 1);
@@ -127,40 +127,16 @@ DisplayObject* MovieClip::findByPath(const std::string& dotted) const {
 
 // ---- timeline navigation ------------------------------------------------------------
 
-std::string MovieClip::currentLabel() const {
-    if (!m_def) return {};
-    std::string best;
-    int bestFrame = 0;
-    for (auto& [label, frame] : m_def->labels)
-        if (frame <= m_frame && frame > bestFrame) { best = label; bestFrame = frame; }
-    return best;
-}
-
-std::string MovieClip::currentFrameLabel() const {
-    if (!m_def) return {};
-    for (auto& [label, frame] : m_def->labels)
-        if (frame == m_frame) return label;
-    return {};
-}
-
-int MovieClip::frameOfLabel(const std::string& label) const {
-    if (!m_def) return 0;
-    auto it = m_def->labels.find(label);
-    return it == m_def->labels.end() ? 0 : it->second;
-}
-
-int MovieClip::clampFrame(int frame) const { return std::clamp(frame, 1, totalFrames()); }
-
 void MovieClip::gotoAndPlay(int frame) {
-    m_playing = true;
-    frame = clampFrame(frame);
-    if (frame != m_frame) enterFrame(frame);
+    m_timeline.play();
+    frame = m_timeline.clamp(frame);
+    if (frame != currentFrame()) enterFrame(frame);
 }
 
 void MovieClip::gotoAndStop(int frame) {
-    m_playing = false;
-    frame = clampFrame(frame);
-    if (frame != m_frame) enterFrame(frame);
+    m_timeline.stop();
+    frame = m_timeline.clamp(frame);
+    if (frame != currentFrame()) enterFrame(frame);
 }
 
 void MovieClip::gotoAndPlay(const std::string& label) {
@@ -172,31 +148,24 @@ void MovieClip::gotoAndStop(const std::string& label) {
 }
 
 void MovieClip::nextFrame() {
-    m_playing = false;
-    if (m_frame < totalFrames()) enterFrame(m_frame + 1);
+    m_timeline.stop();
+    if (currentFrame() < totalFrames()) enterFrame(currentFrame() + 1);
 }
 
 void MovieClip::prevFrame() {
-    m_playing = false;
-    if (m_frame > 1) enterFrame(m_frame - 1);
+    m_timeline.stop();
+    if (currentFrame() > 1) enterFrame(currentFrame() - 1);
 }
 
 void MovieClip::advanceTimeline() {
-    if (!m_playing || totalFrames() <= 1) return;
-    enterFrame(m_frame < totalFrames() ? m_frame + 1 : 1);
+    if (int next = m_timeline.frameAfterTick()) enterFrame(next);
 }
 
-void MovieClip::addFrameScript(int frame, std::function<void()> script) {
-    if (script) m_scripts[frame] = std::move(script);
-    else m_scripts.erase(frame);
-}
+void MovieClip::addFrameScript(int frame, std::function<void()> script) { m_timeline.setScript(frame, std::move(script)); }
 
 void MovieClip::runFrameScript(int frame) {
-    if (m_def) {
-        auto [from, to] = m_def->actions.equal_range(frame);
-        std::vector<FrameAction> actions;
-        for (auto it = from; it != to; ++it) actions.push_back(it->second);
-        for (const FrameAction& a : actions) {
+    {
+        for (const FrameAction& a : m_timeline.actions(frame)) {
             int target = a.label.empty() ? a.frame : frameOfLabel(a.label);
             switch (a.kind) {
             case FrameAction::Kind::Stop: stop(); break;
@@ -212,17 +181,14 @@ void MovieClip::runFrameScript(int frame) {
             }
         }
     }
-    auto it = m_scripts.find(frame);
-    if (it != m_scripts.end()) {
-        std::function<void()> script = it->second;  // the script may replace itself
-        script();
-    }
+    // A copy: the script may replace itself.
+    if (std::function<void()> script = m_timeline.script(frame)) script();
 }
 
 // ---- entering a frame ---------------------------------------------------------------
 
 void MovieClip::enterFrame(int frame) {
-    m_frame = frame;
+    m_timeline.setCurrentFrame(frame);
     placeTimelineChildren(frame);
     onFrameEntered(frame);
     if (Stage* s = Stage::current()) s->queueFrameScript(this, frame);

@@ -10,6 +10,7 @@
 
 #include "runtime/DisplayObject.h"
 #include "runtime/SymbolDef.h"
+#include "runtime/Timeline.h"
 
 namespace rt {
 
@@ -23,6 +24,7 @@ public:
     ~MovieClip() override;
 
     const SymbolDef* symbol() const { return m_def; }
+    const Timeline& timeline() const { return m_timeline; }
     std::string symbolName() const { return m_def ? m_def->name : std::string(); }
 
     // Children, bottom first.
@@ -46,14 +48,14 @@ public:
     void setUseHandCursor(bool v) { m_useHandCursor = v; }
 
     // Timeline.
-    int currentFrame() const { return m_frame; }
-    int totalFrames() const { return m_def ? m_def->totalFrames : 1; }
-    std::string currentLabel() const;           // label of the latest labelled frame at or before the current one
-    std::string currentFrameLabel() const;      // label of exactly the current frame, else ""
-    int frameOfLabel(const std::string& label) const;  // 0 when missing
-    bool isPlaying() const { return m_playing; }
-    void play() { m_playing = true; }
-    void stop() { m_playing = false; }
+    int currentFrame() const { return m_timeline.currentFrame(); }
+    int totalFrames() const { return m_timeline.totalFrames(); }
+    std::string currentLabel() const { return m_timeline.currentLabel(); }            // latest label at or before
+    std::string currentFrameLabel() const { return m_timeline.currentFrameLabel(); }  // of exactly this frame
+    int frameOfLabel(const std::string& label) const { return m_timeline.frameOfLabel(label); }  // 0 when missing
+    bool isPlaying() const { return m_timeline.isPlaying(); }
+    void play() { m_timeline.play(); }
+    void stop() { m_timeline.stop(); }
     void gotoAndPlay(int frame);
     void gotoAndPlay(const std::string& label);
     void gotoAndStop(int frame);
@@ -80,7 +82,6 @@ private:
     void enterFrame(int frame);                 // places children, queues the frame's script
     void placeTimelineChildren(int frame);
     void insertTimelineChild(std::unique_ptr<DisplayObject> child, size_t defIndex);
-    int clampFrame(int frame) const;
 
     friend class Stage;
     static thread_local const SymbolDef* s_pendingSymbol;  // symbol Stage::create is making
@@ -88,9 +89,7 @@ private:
 
     const SymbolDef* m_def = nullptr;
     std::vector<std::unique_ptr<DisplayObject>> m_children;
-    std::map<int, std::function<void()>> m_scripts;
-    int m_frame = 1;
-    bool m_playing = true;
+    Timeline m_timeline;
     bool m_mouseChildren = true;
     bool m_useHandCursor = false;
     bool m_constructing = false;
