@@ -15,8 +15,7 @@ namespace {
 struct LinkStage : ::testing::Test {
     RecordingSystem system;
     rt::Stage stage{rt::Platform{nullptr, nullptr, nullptr, &system}};
-    Settings saved = Settings::active();
-    void TearDown() override { Settings::active() = saved; }
+    void TearDown() override { Settings::active().apply(); }
 };
 
 const std::string kTail = "?utm_source=nestmum2&utm_medium=branding&utm_content=";
@@ -24,10 +23,10 @@ const std::string kTail = "?utm_source=nestmum2&utm_medium=branding&utm_content=
 }  // namespace
 
 TEST_F(LinkStage, EachOperationOpensItsAddressWithItsCampaignTail) {
-    Settings::active().portalHomePage = "https://portal.example.org/";
-    Settings::active().crossPromotionPage1 = "https://portal.example.org/g/one";
-    Settings::active().crossPromotionPage2 = "https://portal.example.org/g/two";
-    Settings::active().mobileGamesPage = "https://m.example.org/?girls";
+    Global::linkWebsite = "https://portal.example.org/";
+    Global::linkOther1 = "https://portal.example.org/g/one";
+    Global::linkOther2 = "https://portal.example.org/g/two";
+    Global::linkMobileGames = "https://m.example.org/?girls";
     rt::MovieClip other1, other2, other3, other;
     other1.setName("bOther1");
     other2.setName("bOther2");
@@ -56,8 +55,8 @@ TEST_F(LinkStage, EachOperationOpensItsAddressWithItsCampaignTail) {
 }
 
 TEST_F(LinkStage, SiteLockLooksForEitherPortalDomainInTheLoaderAddress) {
-    Settings::active().portalDomain1 = "games.example.com";
-    Settings::active().portalDomain2 = "play.example.net";
+    Global::portalDomain1 = "games.example.com";
+    Global::portalDomain2 = "play.example.net";
     struct Case { const char* from; bool locked; } cases[] = {
         {"https://games.example.com/nest/index.html", true},
         {"https://cdn.play.example.net/x/game.wasm", true},

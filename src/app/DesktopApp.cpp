@@ -21,10 +21,10 @@
 
 int runDesktop(const CommandLine& cmd) {
     std::string settingsFile = cmd.settingsFile.empty() ? Settings::defaultPath() : cmd.settingsFile;
-    if (!settingsFile.empty()) Settings::active() = Settings::fromFile(settingsFile, !cmd.settingsFile.empty(), std::cerr);
+    if (!settingsFile.empty()) Settings::setActive(Settings::fromFile(settingsFile, !cmd.settingsFile.empty(), std::cerr));
 
     std::string error;
-    std::unique_ptr<rt::SdlWindow> window = rt::SdlWindow::open("Nest Mum 2", rt::Stage::Width, rt::Stage::Height, &error);
+    std::unique_ptr<rt::SdlWindow> window = rt::SdlWindow::open("Welcome, Baby!", rt::Stage::Width, rt::Stage::Height, &error);
     if (!window) {
         std::fprintf(stderr, "nestmum2: %s\n", error.c_str());
         return 1;

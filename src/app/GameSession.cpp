@@ -21,14 +21,13 @@ GameSession::GameSession(rt::Platform platform, uint64_t seed) : m_stage(platfor
     SoundGame::reset();
     SoundManager::journal().clear();
     AnalyticsClient::instance().reset();
+    Settings::active().apply();  // the settings in force reach the game
 }
 
 GameSession::~GameSession() { close(); }
 
 void GameSession::applySettings(const std::string& file, bool required) {
-    Settings s = file.empty() ? Settings() : Settings::fromFile(file, required, std::cerr);
-    Settings::active() = s;
-    AnalyticsClient::instance().configure(s.analyticsGameId, s.analyticsPublisherKey);
+    Settings::setActive(file.empty() ? Settings() : Settings::fromFile(file, required, std::cerr));
 }
 
 bool GameSession::loadAssets(const std::string& dir, std::string* error) {

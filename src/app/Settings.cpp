@@ -1,6 +1,9 @@
 // Settings: defaults, shape checks, reading the JSON file.
 #include "app/Settings.h"
 
+#include "shell/AnalyticsClient.h"
+#include "shell/Global.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -35,6 +38,21 @@ const Field kFields[] = {
 };
 
 }  // namespace
+
+void Settings::setActive(const Settings& s) {
+    active() = s;
+    s.apply();
+}
+
+void Settings::apply() const {
+    Global::linkWebsite = portalHomePage;
+    Global::linkOther1 = crossPromotionPage1;
+    Global::linkOther2 = crossPromotionPage2;
+    Global::linkMobileGames = mobileGamesPage;
+    Global::portalDomain1 = portalDomain1;
+    Global::portalDomain2 = portalDomain2;
+    AnalyticsClient::instance().configure(analyticsGameId, analyticsPublisherKey);
+}
 
 Settings& Settings::active() {
     static Settings s;

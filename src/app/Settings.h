@@ -29,8 +29,11 @@ public:
     std::string analyticsGameId = "0123456789abcdef0123456789abcdef";
     std::string analyticsPublisherKey = "01234567-89AB-CDEF-0123-456789ABCDEF-a1";
 
-    // The settings in force; the program fills them at start, the game reads them.
+    // The settings in force. setActive also hands them to the game (Global's link fields,
+    // the analytics client); active() alone changes nothing in the game.
     static Settings& active();
+    static void setActive(const Settings& s);
+    void apply() const;                             // hands these values to the game
 
     // Reads a settings text. Each bad value, an unknown key, or a text that is no JSON
     // object is said on err ("settings: ..."), and the affected values keep their defaults.

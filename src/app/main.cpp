@@ -7,7 +7,6 @@
 #include "app/GameSession.h"
 #include "app/HeadlessRunner.h"
 #include "app/Paths.h"
-#include "app/Settings.h"
 #include "app/Shutdown.h"
 #ifdef NEST_HAS_DESKTOP
 #include "app/DesktopApp.h"
@@ -50,8 +49,6 @@ int main(int argc, char** argv) {
     }
 
 #ifdef NEST_HAS_DESKTOP
-    if (cmd.settingsFile.empty()) GameSession::applySettings(Settings::defaultPath(), false);
-    else GameSession::applySettings(cmd.settingsFile, true);
     return runDesktop(cmd);
 #else
     std::fprintf(stderr, "nestmum2: this build has no window; use --headless --script FILE\n");

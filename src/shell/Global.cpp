@@ -3,7 +3,6 @@
 
 #include <limits>
 
-#include "app/Settings.h"
 #include "platform/SystemPort.h"
 #include "runtime/DisplayObject.h"
 #include "runtime/Event.h"
@@ -41,38 +40,34 @@ bool Global::hitBox(const rt::DisplayObject* a, const rt::DisplayObject* b) {
 
 // ---- promotional links --------------------------------------------------------------
 
-std::string Global::linkWebsite() { return Settings::active().portalHomePage; }
-std::string Global::linkOther1() { return Settings::active().crossPromotionPage1; }
-std::string Global::linkOther2() { return Settings::active().crossPromotionPage2; }
-
 void Global::open(const std::string& url) {
     rt::Stage* stage = rt::Stage::current();
     if (!stage || !stage->platform().system) return;
     stage->platform().system->openLink(url);  // the back end admits http and https only
 }
 
-void Global::moreSplash(rt::Event*) { open(linkWebsite() + "?utm_source=" + GAME_ID + linkSplash); }
-void Global::moreLogo(rt::Event*) { open(linkWebsite() + "?utm_source=" + GAME_ID + linkLogo); }
-void Global::moreGames(rt::Event*) { open(linkWebsite() + "?utm_source=" + GAME_ID + linkButton); }
+void Global::moreSplash(rt::Event*) { open(linkWebsite + "?utm_source=" + GAME_ID + linkSplash); }
+void Global::moreLogo(rt::Event*) { open(linkWebsite + "?utm_source=" + GAME_ID + linkLogo); }
+void Global::moreGames(rt::Event*) { open(linkWebsite + "?utm_source=" + GAME_ID + linkButton); }
 
 void Global::otherGames(rt::Event& e) {
     const rt::DisplayObject* button = e.currentTarget ? e.currentTarget : e.target;
     if (!button) return;
     switch (getNumber(button->name())) {
-    case 1: open(linkOther1() + "?utm_source=" + GAME_ID + linkButton); break;
-    case 2: open(linkOther2() + "?utm_source=" + GAME_ID + linkButton); break;
+    case 1: open(linkOther1 + "?utm_source=" + GAME_ID + linkButton); break;
+    case 2: open(linkOther2 + "?utm_source=" + GAME_ID + linkButton); break;
     default: break;  // only the two advert boxes have pages
     }
 }
 
-void Global::androidGames(rt::Event*) { open(Settings::active().mobileGamesPage); }
+void Global::androidGames(rt::Event*) { open(linkMobileGames); }
 
 bool Global::siteLock() {
     rt::Stage* stage = rt::Stage::current();
     if (!stage || !stage->platform().system) return false;
     const std::string from = stage->platform().system->loaderUrl();
     // An empty domain would be found in every address; the settings never let one through.
-    for (const std::string& domain : {Settings::active().portalDomain1, Settings::active().portalDomain2})
+    for (const std::string& domain : {portalDomain1, portalDomain2})
         if (!domain.empty() && from.find(domain) != std::string::npos) return true;
     return false;
 }

@@ -1,7 +1,7 @@
 // Static utilities every screen shares: the key and index of instance names, the pointer
 // switch of a clip and its children, the overlap test of two display objects, and the
 // promotional links (the maker's web pages with campaign parameters) with the logo-hiding
-// rule. The addresses and domain names are settings (app/Settings.h).
+// rule. The addresses and domain names are settings: the program fills them at start.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -27,9 +27,11 @@ public:
     static inline const std::string linkSplash = "&utm_medium=branding&utm_content=splash&utm_campaign=games";
     static inline const std::string linkButton = "&utm_medium=branding&utm_content=buttons&utm_campaign=games";
     static inline const std::string linkLogo = "&utm_medium=branding&utm_content=logos&utm_campaign=games";
-    static std::string linkWebsite();                      // the maker's portal home page (setting)
-    static std::string linkOther1();                       // first cross-promotion page (setting)
-    static std::string linkOther2();                       // second cross-promotion page (setting)
+    static inline std::string linkWebsite;                 // the maker's portal home page (setting)
+    static inline std::string linkOther1;                  // first cross-promotion page (setting)
+    static inline std::string linkOther2;                  // second cross-promotion page (setting)
+    static inline std::string linkMobileGames;             // the mobile-games portal page (setting)
+    static inline std::string portalDomain1, portalDomain2; // portal domain names of the logo-hiding rule (settings)
 
     static void moreSplash(rt::Event* e = nullptr); // portal, "splash" tail: the loading screen
     static void moreLogo(rt::Event* e = nullptr);   // portal, "logos" tail: the maker's logo
