@@ -95,7 +95,9 @@ struct Compositor::Item {
     int du0 = 0, dv0 = 0;              // exact: texel column = x + du0, row = y + dv0
 
     bool sameLook(const Item& o) const {
-        return kind == o.kind && page == o.page && (page == nullptr || page->get() == o.page->get()) && sx == o.sx &&
+        // Pages are compared by the library entry that holds them, never read: an item of the
+        // previous frame may name an entry that is gone.
+        return kind == o.kind && page == o.page && sx == o.sx &&
                sy == o.sy && sw == o.sw && sh == o.sh && solid == o.solid && tinted == o.tinted && color == o.color &&
                alpha == o.alpha && m.a == o.m.a && m.b == o.m.b && m.c == o.m.c && m.d == o.m.d && m.tx == o.m.tx &&
                m.ty == o.m.ty;
