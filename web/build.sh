@@ -29,7 +29,7 @@ link_flags=(
   -sMODULARIZE=1 -sEXPORT_NAME=createNest -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
   -sDISABLE_EXCEPTION_CATCHING=0
-  -sEXPORTED_FUNCTIONS=_main,_malloc,_free -sEXPORTED_RUNTIME_METHODS=UTF8ToString
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free -sEXPORTED_RUNTIME_METHODS=UTF8ToString,ccall
 )
 emcmake cmake -S "$root" -B "$work" \
   -DCMAKE_BUILD_TYPE=Release \

@@ -63,6 +63,7 @@ public:
     // The test hook.
     std::string dump();
     std::string pointerState() const;
+    std::string sound(const std::string& command, const std::string& asset, double a, double b, double c, double d);
     void hold(bool on) { m_held = on; m_last = emscripten_get_now(); }
     void step(int ticks) {
         for (int i = 0; i < ticks && m_session; ++i) m_session->tick();
@@ -270,6 +271,24 @@ std::string WebApp::pointerState() const {
     return nlohmann::json{{"x", p.x}, {"y", p.y}, {"down", stage.pointerIsDown()}}.dump();
 }
 
+// The audio port driven directly, for tests of the port on the page's real audio:
+// "start" (asset, start ms, plays, volume, pan) gives the voice; "query" (voice) gives
+// playing and position; "stop" (voice); "ended" takes the end notices (hold the game first,
+// or its ticks take them).
+std::string WebApp::sound(const std::string& command, const std::string& asset, double a, double b, double c, double d) {
+    if (!m_session) return "null";
+    if (command == "start") {
+        auto data = m_session->stage().library().sound(asset);
+        if (!data) return "null";
+        return nlohmann::json{{"voice", m_audio.start(data, a, int(b), c, d)}, {"lengthMs", data->lengthMs()}}.dump();
+    }
+    auto voice = rt::VoiceId(a);
+    if (command == "query") return nlohmann::json{{"playing", m_audio.isPlaying(voice)}, {"positionMs", m_audio.positionMs(voice)}}.dump();
+    if (command == "stop") m_audio.stop(voice);
+    if (command == "ended") return nlohmann::json(m_audio.takeEnded()).dump();
+    return "null";
+}
+
 WebApp* g_app = nullptr;
 bool g_debug = false;
 
@@ -286,6 +305,12 @@ EMSCRIPTEN_KEEPALIVE const char* nest_debug_dump() {
 EMSCRIPTEN_KEEPALIVE const char* nest_debug_pointer() {
     static std::string text;
     text = g_debug && g_app ? g_app->pointerState() : "null";
+    return text.c_str();
+}
+EMSCRIPTEN_KEEPALIVE const char* nest_debug_sound(const char* command, const char* asset, double a, double b, double c,
+                                                  double d) {
+    static std::string text;
+    text = g_debug && g_app ? g_app->sound(command, asset, a, b, c, d) : "null";
     return text.c_str();
 }
 EMSCRIPTEN_KEEPALIVE void nest_debug_hold(int on) {

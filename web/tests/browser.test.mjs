@@ -205,6 +205,48 @@ const tests = [
     await ctx.close();
   }],
 
+  ['the audio port starts at a position, repeats, stops without an end notice and reports ends in order', async ({ browser, base }) => {
+    const { ctx, page } = await openGame(browser, base);
+    needWindow(await dump(page), 'Preloader');
+    await hold(page);  // the game's ticks would take the end notices
+    await page.waitForFunction(() => { const x = window.nestDebug.dump(); return x.loaded === x.total; });
+    await page.keyboard.press('Shift');  // a gesture: the context may start
+    await page.waitForFunction(() => window.nestDebug.audioState() === 'running', null, { timeout: 5000 });
+    const S = (...args) => page.evaluate(a => window.nestDebug.sound(...a), args);
+    // A sound of the game between 0.3 and 3 seconds long, so that the ends fall apart.
+    let asset = null, len = 0;
+    for (const name of new Set(Object.values((await dump(page)).data).filter(v => /\.wav$/.test(String(v))))) {
+      const probe = await S('start', name, 0, 1, 0, 0);
+      if (!probe) continue;
+      await S('stop', '', probe.voice);
+      if (probe.lengthMs >= 300 && probe.lengthMs <= 3000) { asset = name; len = probe.lengthMs; break; }
+    }
+    if (!asset) skip('no game sound between 0.3 and 3 seconds long');
+    await S('ended');
+    const once = await S('start', asset, 0, 1, 1, 0);
+    const thrice = await S('start', asset, len / 2, 3, 0.5, -1);   // 1.5 lengths in all
+    const stopped = await S('start', asset, 0, 1, 1, 1);
+    const past = await S('start', asset, len * 2, 1, 1, 0);        // nothing left to play
+    await S('stop', '', stopped.voice);
+    expect(!(await S('query', '', stopped.voice)).playing, 'a stopped voice still plays');
+    const batch = new Map(), positions = [];
+    for (let i = 0; i < 1000 && !batch.has(thrice.voice); ++i) {
+      const q = await S('query', '', thrice.voice);
+      if (q.playing) positions.push(q.positionMs);
+      for (const v of await S('ended')) batch.set(v, i);
+      await page.waitForTimeout(10);
+    }
+    const when = (v) => batch.has(v.voice) ? batch.get(v.voice) : -1;
+    expect(when(past) >= 0 && when(once) > when(past) && when(thrice) > when(once),
+           `end notices by poll ${JSON.stringify([...batch])} for past ${past.voice}, once ${once.voice}, thrice ${thrice.voice}`);
+    expect(when(stopped) === -1, 'a stopped voice gave an end notice');
+    // From its start position to the end and round again, never before the start.
+    expect(positions.length > 2 && positions.every(p => p >= len / 2 - 0.5 && p <= len + 0.5),
+           `positions of the repeating voice outside [${len / 2}, ${len}]: ${positions}`);
+    expect(positions.some((p, k) => k > 0 && p < positions[k - 1]), `the repeating voice never went round: ${positions}`);
+    await ctx.close();
+  }],
+
   ['a file that cannot be downloaded is said on the page, without a crash', async ({ browser, base }) => {
     const context = await browser.newContext({ viewport: { width: 800, height: 600 } });
     await context.route('**/library-1.png', route => route.fulfill({ status: 404, body: '' }));
