@@ -20,18 +20,18 @@ function needWindow(d, name) {
 
 // From the start to the title screen, held and stepped: waits out the loading screen,
 // presses its Play button once it is there, and lets the hand-over to the title screen run.
-async function toTitle(page) {
+async function toTitle(page, { touch = false } = {}) {
   await hold(page);
   needWindow(await dump(page), 'Preloader');
   await stepUntil(page, d => nodeAt(d, 'Preloader.bPlay') && windowOf(d, 'Preloader').frame >= 318,
                   'the loading screen waiting for Play', 600);
-  await press(page, 'Preloader.bPlay');
+  await press(page, 'Preloader.bPlay', { touch });
   return stepUntil(page, hasWindow('MainMenu'), 'the title screen', 300);
 }
 
-async function toTaskList(page) {
-  await toTitle(page);
-  await press(page, 'MainMenu.bPlay');
+async function toTaskList(page, { touch = false } = {}) {
+  await toTitle(page, { touch });
+  await press(page, 'MainMenu.bPlay', { touch });
   return stepUntil(page, d => hasWindow('Task')(d) && d.state === 'STATE_MENU', 'the task list', 300);
 }
 
@@ -167,10 +167,11 @@ const tests = [
     await ctx.close();
   }],
 
-  ['an unlocked record reloads into the replay layout with the album open', async ({ browser, base }) => {
-    const { ctx, page } = await openGame(browser, base);
+  ['an unlocked record reloads into the replay layout with the album open, played by touch', async ({ browser, base }) => {
+    const { ctx, page } = await openGame(browser, base, { hasTouch: true });
     needWindow(await dump(page), 'Preloader');
-    await toTaskList(page);
+    await toTaskList(page, { touch: true });
+    expect(await page.evaluate(() => window.nestDebug.audioState()) === 'running', 'a tap did not start the sound');
     // Leaving the game writes its record; the change is made on a page of the same
     // origin without the game, then the game is opened again.
     await page.goto(base + 'settings.json');
@@ -181,7 +182,7 @@ const tests = [
     }, RECORD);
     await page.goto(base + '?debug=1');
     await page.waitForFunction(() => window.nestDebug && window.nestDebug.dump() !== null);
-    const d = await toTaskList(page);
+    const d = await toTaskList(page, { touch: true });
     const album = nodeAt(d, 'Task.oAlbum');
     expect(album && album.frame === 2, `album: ${JSON.stringify(album && { frame: album.frame })}`);
     expect(d.data && d.data.FINISH === true, 'FINISH is not set in the replay');
