@@ -8,6 +8,7 @@
 
 #include "platform/headless/HeadlessDisplay.h"
 #include "runtime/AssetPack.h"
+#include "runtime/AtlasPages.h"
 #include "runtime/Compositor.h"
 #include "runtime/ImageCodec.h"
 #include "runtime/MovieClip.h"
@@ -113,4 +114,33 @@ TEST(TransitionArt, TestCardAndMuteButtonDraw) {
     rt::Image on = rt::Compositor::snapshot(*mute, 64, 64);
     mute->gotoAndStop(2);
     EXPECT_NE(on.pixels, rt::Compositor::snapshot(*mute, 64, 64).pixels);
+}
+
+// Pages are decoded when first drawn and freed once nothing in the tree has used them for
+// a while; a page decoded again draws the same pixels.
+TEST(TransitionArt, OnlyPagesInUseStayDecoded) {
+    rt::Stage stage;
+    std::string error;
+    ASSERT_TRUE(rt::AssetPack::load(PackFile, stage.library(), &error)) << error;
+    rt::AtlasPages::setIdleFrames(3);
+    rt::Compositor comp(rt::Stage::Width, rt::Stage::Height);
+    for (int i = 0; i < 4; ++i) comp.compose(stage.root());  // pages of earlier tests go idle
+    EXPECT_EQ(rt::AtlasPages::residentBytes(), 0u);
+    auto* card = stage.root().addChild(stage.create("TestCard"));
+    static_cast<rt::MovieClip*>(card)->gotoAndStop(8);
+    comp.compose(stage.root());
+    rt::Image first = comp.frame();
+    size_t inUse = rt::AtlasPages::residentBytes();
+    EXPECT_GT(inUse, 0u);
+    card->setVisible(false);  // hidden, still in the tree: its pages stay
+    for (int i = 0; i < 5; ++i) comp.compose(stage.root());
+    EXPECT_EQ(rt::AtlasPages::residentBytes(), inUse);
+    auto gone = stage.root().removeChild(card);  // out of the tree: freed after the idle frames
+    for (int i = 0; i < 5; ++i) comp.compose(stage.root());
+    EXPECT_EQ(rt::AtlasPages::residentBytes(), 0u);
+    gone->setVisible(true);
+    stage.root().addChild(std::move(gone));
+    comp.composeWhole(stage.root());
+    EXPECT_TRUE(comp.frame().pixels == first.pixels);
+    rt::AtlasPages::setIdleFrames(150);
 }

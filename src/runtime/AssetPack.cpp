@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "runtime/AtlasPages.h"
 #include "runtime/Font.h"
 #include "runtime/ImageCodec.h"
 
@@ -95,10 +96,11 @@ bool AssetPack::loadFromMemory(const std::string& packText, const PageReader& re
                 return fail(error, where + ": page name '" + file + "' is not a plain file name");
             std::optional<std::vector<uint8_t>> bytes = readPage(file);
             if (!bytes) return fail(error, where + ": atlas page " + file + " cannot be read");
-            auto img = std::make_shared<Image>();
-            if (!decodePng(bytes->data(), bytes->size(), *img)) return fail(error, where + ": atlas page " + file + " is not a readable PNG");
-            premultiplyImage(*img);  // atlas pages are held premultiplied (see Drawing.h)
-            pages.push_back(std::move(img));
+            int w = 0, h = 0;
+            if (!pngSize(bytes->data(), bytes->size(), w, h) || w != p.value("width", w) || h != p.value("height", h))
+                return fail(error, where + ": atlas page " + file + " is not a readable PNG of the size the pack names");
+            // Decoded when first drawn, premultiplied (see Drawing.h), freed again when idle.
+            pages.push_back(AtlasPages::add(w, h, std::move(*bytes), file));
         }
         auto pageAt = [&](int i) -> std::shared_ptr<const Image> {
             if (i < 0) return nullptr;

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "runtime/AtlasPages.h"
 #include "runtime/DisplayObject.h"
 #include "runtime/Font.h"
 #include "runtime/ImageCodec.h"
@@ -339,7 +340,7 @@ uint32_t nextCodePoint(const std::string& s, size_t& i) {
 }
 
 bool pieceItem(const Drawing& d, const Matrix& m, Item& it) {
-    if (!d.page || d.srcWidth <= 0 || d.srcHeight <= 0 || d.placement.isEmpty()) return false;
+    if (!d.page || d.srcWidth <= 0 || d.srcHeight <= 0 || d.placement.isEmpty() || !AtlasPages::use(*d.page)) return false;
     it.kind = Item::Kind::Piece;
     it.page = &d.page;
     it.sx = d.srcX; it.sy = d.srcY; it.sw = d.srcWidth; it.sh = d.srcHeight;
@@ -393,7 +394,7 @@ void addText(const TextField& tf, const Matrix& m, int alpha, std::vector<Item>&
     if (!glyphAlpha) return;
     for (size_t n = 0; n < placed.size(); ++n) {
         const Glyph& g = *placed[n].g;
-        if (!g.page || g.width <= 0 || g.height <= 0) continue;
+        if (!g.page || g.width <= 0 || g.height <= 0 || !AtlasPages::use(*g.page)) continue;
         Item it;
         it.owner = &tf;
         it.sub = int(n) + 1;
@@ -432,6 +433,25 @@ void collect(const DisplayObject& o, const Matrix& m, double alpha, std::vector<
         }
         break;
     }
+    }
+}
+
+// Marks the pages of everything in the tree as used, hidden parts included.
+void keepPages(const DisplayObject& o) {
+    if (o.kind() == DisplayKind::Shape) {
+        if (const Drawing* d = static_cast<const Shape&>(o).drawing(); d && d->page) AtlasPages::use(*d->page);
+    } else if (o.kind() == DisplayKind::Text) {
+        auto& tf = static_cast<const TextField&>(o);
+        Stage* stage = Stage::current();
+        std::shared_ptr<const Font> font = stage ? stage->library().font(tf.style().font) : nullptr;
+        const FontStrike* strike = font ? font->strikeFor(tf.style().size) : nullptr;
+        if (!strike) return;
+        const std::string& text = tf.text();
+        for (size_t i = 0; i < text.size();)
+            if (const Glyph* g = strike->glyph(nextCodePoint(text, i)); g && g->page) AtlasPages::use(*g->page);
+    } else if (o.kind() == DisplayKind::Clip) {
+        auto& mc = static_cast<const MovieClip&>(o);
+        for (int i = 0; i < mc.numChildren(); ++i) keepPages(*mc.getChildAt(i));
     }
 }
 
@@ -532,6 +552,9 @@ void Compositor::compose(const MovieClip& root) {
     }
     redraw(flat);
     m_valid = true;
+    // What lies in the tree keeps its pages, shown or not; the rest may be freed.
+    keepPages(root);
+    AtlasPages::endFrame();
 }
 
 void Compositor::redraw(const std::vector<int>& rects) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "runtime/AtlasPages.h"
 #include "runtime/Geometry.h"
 #include "runtime/Image.h"
 
@@ -22,7 +23,7 @@ struct Drawing {
     // Straight RGBA of the piece at a point of the clip's own coordinates (nearest pixel,
     // unfiltered); 0 outside.
     uint32_t sample(Point local) const {
-        if (!page || !placement.contains(local)) return 0;
+        if (!page || !placement.contains(local) || !AtlasPages::use(*page) || page->pixels.empty()) return 0;
         double s = pixelScale();
         int px = srcX + int((local.x - placement.x) * s);
         int py = srcY + int((local.y - placement.y) * s);

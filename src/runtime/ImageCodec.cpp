@@ -44,6 +44,12 @@ bool writePngFile(const std::string& path, const Image& image) {
     return stbi_write_png(path.c_str(), image.width, image.height, 4, bytes.data(), image.width * 4) != 0;
 }
 
+bool pngSize(const uint8_t* data, size_t size, int& width, int& height) {
+    if (!data || size == 0 || size > 0x7FFFFFFF) return false;
+    int n = 0;
+    return stbi_info_from_memory(data, int(size), &width, &height, &n) != 0;
+}
+
 void premultiplyImage(Image& image) {
     for (uint32_t& p : image.pixels) {
         uint32_t a = p >> 24;

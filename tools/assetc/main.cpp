@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -99,21 +100,73 @@ int main(int argc, char** argv) {
         pack.strikes.emplace_back("sans", std::move(st));
     }
 
-    // One packing for art and glyphs alike.
-    std::vector<assetc::Piece> pieces;
-    for (auto& [name, r] : pack.drawings) pieces.push_back({&r.image});
-    for (auto& [font, st] : pack.strikes)
-        for (auto& g : st.glyphs) pieces.push_back({&g.image});
-    std::string why;
-    if (!assetc::packAtlas(pieces, PageSize * scale > 4096 ? 4096 : PageSize * scale, pack.pages, why)) {
-        std::fprintf(stderr, "assetc: %s\n", why.c_str());
-        return 1;
+    // Pages by use: the art of one top-level symbol (a window, a popup made by code) shares
+    // pages with nothing else, so the runtime decodes a window's pages while it lives and
+    // frees them after. Art reached from several top-level symbols, and the glyphs, have
+    // pages of their own.
+    std::map<std::string, const rt::SymbolDef*> byName;
+    std::set<std::string> placed;
+    for (const rt::SymbolDef& s : pack.symbols) {
+        byName[s.name] = &s;
+        for (const rt::ChildDef& c : s.children)
+            if (c.kind == rt::ChildKind::Symbol) placed.insert(c.ref);
     }
-    size_t k = 0;
-    for (auto& [name, r] : pack.drawings) pack.drawingPieces[name] = pieces[k++];
-    for (auto& [font, st] : pack.strikes) {
-        pack.glyphPieces.emplace_back();
-        for (size_t g = 0; g < st.glyphs.size(); ++g) pack.glyphPieces.back().push_back(pieces[k++]);
+    std::map<std::string, std::set<std::string>> usersOf;  // drawing -> top-level symbols reaching it
+    for (const rt::SymbolDef& root : pack.symbols) {
+        if (placed.count(root.name)) continue;
+        std::set<std::string> seen;
+        std::vector<const rt::SymbolDef*> todo = {&root};
+        while (!todo.empty()) {
+            const rt::SymbolDef* s = todo.back();
+            todo.pop_back();
+            if (!seen.insert(s->name).second) continue;
+            for (const rt::ChildDef& c : s->children) {
+                if (c.kind == rt::ChildKind::Drawing) usersOf[c.ref].insert(root.name);
+                else if (c.kind == rt::ChildKind::Symbol && byName.count(c.ref)) todo.push_back(byName[c.ref]);
+            }
+        }
+    }
+    std::map<std::string, std::vector<std::string>> groups;  // group -> drawings
+    for (auto& [name, r] : pack.drawings) {
+        auto u = usersOf.find(name);
+        groups[u != usersOf.end() && u->second.size() == 1 ? *u->second.begin() : std::string(" shared")].push_back(name);
+    }
+    std::string why;
+    const int pageSize = PageSize * scale > 4096 ? 4096 : PageSize * scale;
+    for (auto& [group, names] : groups) {
+        std::vector<assetc::Piece> pieces;
+        for (const std::string& n : names) pieces.push_back({&pack.drawings[n].image});
+        size_t firstPage = pack.pages.size();
+        std::vector<rt::Image> pages;
+        if (!assetc::packAtlas(pieces, pageSize, pages, why)) {
+            std::fprintf(stderr, "assetc: %s\n", why.c_str());
+            return 1;
+        }
+        for (size_t i = 0; i < names.size(); ++i) {
+            if (pieces[i].page >= 0) pieces[i].page += int(firstPage);
+            pack.drawingPieces[names[i]] = pieces[i];
+        }
+        for (auto& pg : pages) pack.pages.push_back(std::move(pg));
+    }
+    {
+        std::vector<assetc::Piece> pieces;
+        for (auto& [font, st] : pack.strikes)
+            for (auto& g : st.glyphs) pieces.push_back({&g.image});
+        size_t firstPage = pack.pages.size();
+        std::vector<rt::Image> pages;
+        if (!assetc::packAtlas(pieces, pageSize, pages, why)) {
+            std::fprintf(stderr, "assetc: %s\n", why.c_str());
+            return 1;
+        }
+        size_t k = 0;
+        for (auto& [font, st] : pack.strikes) {
+            pack.glyphPieces.emplace_back();
+            for (size_t g = 0; g < st.glyphs.size(); ++g, ++k) {
+                if (pieces[k].page >= 0) pieces[k].page += int(firstPage);
+                pack.glyphPieces.back().push_back(pieces[k]);
+            }
+        }
+        for (auto& pg : pages) pack.pages.push_back(std::move(pg));
     }
     if (!assetc::writePack(outDir, pack, why)) {
         std::fprintf(stderr, "assetc: %s\n", why.c_str());
