@@ -10,6 +10,8 @@
 #include <chrono>
 #include <cstring>
 #include <memory>
+#include <vector>
+#include <algorithm>
 
 #include "runtime/AssetPack.h"
 #include "runtime/Compositor.h"
@@ -23,7 +25,6 @@ namespace {
 struct Scene {
     rt::Stage stage;
     rt::DisplayObject* mover = nullptr;
-    double memcpyNs = 0;
 
     Scene(int spriteCount, int turnedCount) {
         std::string error;
@@ -55,19 +56,24 @@ struct Scene {
         mover = stage.root().addChild(std::make_unique<rt::Shape>(lib.drawing("test/ball")));
         mover->setPosition(400, 300);
 
-        // The yardstick: one copy of the frame buffer, best of many.
-        std::vector<uint32_t> a(800 * 600, 1), b(800 * 600, 2);
-        double best = 1e18;
-        for (int k = 0; k < 200; ++k) {
-            auto t0 = std::chrono::steady_clock::now();
-            std::memcpy(b.data(), a.data(), a.size() * 4);
-            benchmark::DoNotOptimize(b.data());
-            benchmark::ClobberMemory();
-            best = std::min(best, double(std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - t0).count()));
-        }
-        memcpyNs = best;
     }
 };
+
+// The yardstick: one copy of the frame buffer, the median of many, measured right after
+// the frames it is compared with, so both see the same machine.
+double memcpyNs() {
+    static std::vector<uint32_t> a(800 * 600, 1), b(800 * 600, 2);
+    std::vector<double> t;
+    for (int k = 0; k < 101; ++k) {
+        auto t0 = std::chrono::steady_clock::now();
+        std::memcpy(b.data(), a.data(), a.size() * 4);
+        benchmark::DoNotOptimize(b.data());
+        benchmark::ClobberMemory();
+        t.push_back(double(std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - t0).count()));
+    }
+    std::nth_element(t.begin(), t.begin() + 50, t.end());
+    return t[50];
+}
 
 // One scene at a time: the stage of the one before must be gone first.
 Scene& scene(int which) {
@@ -81,10 +87,11 @@ Scene& scene(int which) {
     return *s;
 }
 
-void report(benchmark::State& state, const Scene& s, double totalNs) {
+void report(benchmark::State& state, double totalNs) {
     double perFrame = totalNs / double(state.iterations());
-    state.counters["memcpy_ns"] = s.memcpyNs;
-    state.counters["x_memcpy"] = perFrame / s.memcpyNs;
+    double copy = memcpyNs();
+    state.counters["memcpy_ns"] = copy;
+    state.counters["x_memcpy"] = perFrame / copy;
 }
 
 void BM_ComposeWhole(benchmark::State& state) {
@@ -97,7 +104,7 @@ void BM_ComposeWhole(benchmark::State& state) {
         benchmark::DoNotOptimize(comp.frame().pixels.data());
         total += double(std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - t0).count());
     }
-    report(state, s, total);
+    report(state, total);
 }
 BENCHMARK(BM_ComposeWhole)->ArgName("busy")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
@@ -115,7 +122,7 @@ void BM_ComposeSmallMove(benchmark::State& state) {
         benchmark::DoNotOptimize(comp.frame().pixels.data());
         total += double(std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - t0).count());
     }
-    report(state, s, total);
+    report(state, total);
 }
 BENCHMARK(BM_ComposeSmallMove)->ArgName("busy")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 

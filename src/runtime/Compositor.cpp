@@ -274,7 +274,13 @@ void drawItem(const Target& t, const Item& it, const IRect& clip) {
                     else
                         px::overRow(row + from, src + from, to - from);
                 } else {
-                    for (int x = from; x < to; ++x) row[x] = over(row[x], shade(src[x], tinted, color, alpha));
+                    uint32_t buf[256];
+                    for (int x = from; x < to;) {
+                        int n = std::min(to - x, 256);
+                        for (int i = 0; i < n; ++i) buf[i] = shade(src[x + i], tinted, color, alpha);
+                        px::overRow(row + x, buf, n);
+                        x += n;
+                    }
                 }
             }
         }
