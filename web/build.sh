@@ -49,6 +49,9 @@ for p in "$native"/assets/*.pack "$native"/assets/*.png; do
   cp "$p" "$out/"
   files+=("$(basename "$p")")
 done
+# The atlas pages are deflated again at the strongest level: the same pixels, a smaller download.
+pages=("$out"/*.png)
+[ ${#pages[@]} -eq 0 ] || node "$root/web/recompress-png.mjs" "${pages[@]}"
 # The boot files (the library and its atlas pages, which the loading screen draws from its
 # first frame) are complete before the first tick; the others (the sound pack) stream while
 # the loading screen plays, and the game counts their bytes.
