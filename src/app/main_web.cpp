@@ -233,10 +233,11 @@ void WebApp::frame() {
     if (m_failed) return;
     double now = emscripten_get_now();
     if (m_system.exitRequested()) {
-        // The page cannot close itself: the game ends, its record written, and stays still.
+        // A page cannot close itself: the game ends, its record written, and says so.
         m_session->close();
         m_audio.stopAll();
         m_closed = true;
+        m_page.showNotice("The game has ended. Reload the page to play again.");
         return;
     }
     if (m_hidden || m_held) {

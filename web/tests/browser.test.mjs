@@ -377,7 +377,14 @@ if (!base) {
   console.error('usage: node browser.test.mjs BASE_URL');
   process.exit(2);
 }
-const browser = await launch();
+let browser;
+try {
+  browser = await launch();
+} catch (e) {
+  console.log(`FAIL  starting Chromium\n      ${String(e && e.message || e).split('\n')[0]}`);
+  console.log('0 passed, 1 failed');
+  process.exit(1);
+}
 const failed = await run(tests, { browser, base });
 await browser.close();
 process.exit(failed ? 1 : 0);

@@ -46,9 +46,9 @@ EM_JS(char*, nest_page_settings, (), {
     return out;
 });
 
-EM_JS(void, nest_page_failure, (const char* message), {
+EM_JS(void, nest_page_message, (const char* message, int failure), {
     var text = UTF8ToString(message);
-    console.error(text);
+    if (failure) console.error(text);
     var box = document.getElementById('failure');
     if (box) {
         box.textContent = text;
@@ -78,7 +78,8 @@ std::optional<std::string> WebPage::settingsText() const {
     return s;
 }
 
-void WebPage::showFailure(const std::string& message) { nest_page_failure(message.c_str()); }
+void WebPage::showFailure(const std::string& message) { nest_page_message(message.c_str(), 1); }
+void WebPage::showNotice(const std::string& message) { nest_page_message(message.c_str(), 0); }
 
 void WebPage::visibilityChanged(bool hidden) {
     if (m_visibility) m_visibility(hidden);

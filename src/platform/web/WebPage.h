@@ -1,6 +1,6 @@
 // The page the game lives in: the debug switch of its address, the settings file fetched
 // beside it, its visibility and its departure, and a message for the player when the game
-// cannot start. Owns no port.
+// cannot start or has ended. Owns no port.
 #pragma once
 #include <functional>
 #include <optional>
@@ -20,6 +20,7 @@ public:
     void onVisibility(std::function<void(bool hidden)> fn) { m_visibility = std::move(fn); }
     void onLeave(std::function<void()> fn) { m_leave = std::move(fn); }   // pagehide: the last safe moment to save
     void showFailure(const std::string& message);       // shown over the canvas and on the console
+    void showNotice(const std::string& message);        // shown over the canvas
 
     void visibilityChanged(bool hidden);                // called from the page's listeners
     void left();
