@@ -289,17 +289,20 @@ TEST(Compositor, PixelHitsAgreeWithDrawnPixels) {
         clip->setScale(c.scale);
         clip->setRotation(c.rotation);
         rt::MovieClip* target = static_cast<rt::MovieClip*>(stage.root().addChild(std::move(clip)));
-        rt::Compositor comp(rt::Stage::Width, rt::Stage::Height);
-        comp.composeWhole(stage.root());
-        int drawn = 0;
-        for (int y = 20; y < 70; ++y)
-            for (int x = 20; x < 90; ++x) {
-                bool painted = comp.frame().pixel(x, y) != White;
-                bool hit = stage.hitTarget({x + 0.5, y + 0.5}) == target;
-                drawn += painted;
-                ASSERT_EQ(painted, hit) << "at " << x << ", " << y;
-            }
-        EXPECT_GT(drawn, 2);
+        for (int scale : {1, 2}) {
+            rt::Compositor& comp = stage.compositor();
+            comp.setPixelScale(scale);
+            comp.composeWhole(stage.root());
+            int drawn = 0;
+            for (int y = 20 * scale; y < 70 * scale; ++y)
+                for (int x = 20 * scale; x < 90 * scale; ++x) {
+                    bool painted = comp.frame().pixel(x, y) != White;
+                    bool hit = stage.hitTarget({(x + 0.5) / scale, (y + 0.5) / scale}) == target;
+                    drawn += painted;
+                    ASSERT_EQ(painted, hit) << "at " << x << ", " << y << " of the " << scale << "x frame";
+                }
+            EXPECT_GT(drawn, 2);
+        }
     }
 }
 

@@ -594,11 +594,14 @@ Image Compositor::snapshot(const DisplayObject& object, int width, int height) {
 }
 
 int Compositor::drawnAlpha(const Shape& shape, Point stagePoint) {
+    // On the stage's frame grid, so a 2x frame is hit where it is drawn too.
+    Stage* stage = Stage::current();
+    double s = stage ? stage->compositor().pixelScale() : 1;
     Item it;
-    if (!shapeItem(shape, shape.stageMatrix(), it)) return 0;
+    if (!shapeItem(shape, Matrix{s, 0, 0, s, 0, 0} * shape.stageMatrix(), it)) return 0;
     if (!std::isfinite(stagePoint.x) || !std::isfinite(stagePoint.y)) return 0;
     // A hair of slack: a point mapped to local coordinates and back lands in the same pixel.
-    int64_t x = int64_t(std::floor(stagePoint.x + 1e-7)), y = int64_t(std::floor(stagePoint.y + 1e-7));
+    int64_t x = int64_t(std::floor(stagePoint.x * s + 1e-7)), y = int64_t(std::floor(stagePoint.y * s + 1e-7));
     int64_t U = it.u00 + x * it.dudx + y * it.dudy, V = it.v00 + x * it.dvdx + y * it.dvdy;
     if (U < it.loU || U >= it.hiU || V < it.loV || V >= it.hiV) return 0;
     if (it.kind == Item::Kind::Solid) return int(it.color >> 24);

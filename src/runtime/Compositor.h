@@ -41,8 +41,8 @@ public:
     // top-left; drawing left of or above the origin, or beyond the image, is cut off.
     static Image snapshot(const DisplayObject& object, int width, int height);
 
-    // Alpha (0-255) of the shape's own drawing as the compositor draws it into the stage
-    // pixel that holds stagePoint, before the shape's opacity: what pixel hit tests read.
+    // Alpha (0-255) of the shape's own drawing as the stage's compositor draws it into the
+    // frame pixel that holds stagePoint, before the shape's opacity: what pixel hits read.
     static int drawnAlpha(const Shape& shape, Point stagePoint);
 
     struct Item;                                          // one draw item (defined in the .cpp)
