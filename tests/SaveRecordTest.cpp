@@ -86,16 +86,18 @@ TEST_F(SaveRecord, LoadDefaultsOnlyMissingKeysAndAlwaysFlushes) {
     struct Case {
         const char* name;
         json before;
+        bool inMemory;  // put into the open record, past the check made when it is read
     } cases[] = {
-        {"only lock false", json{{"lock", false}}},
-        {"odd shapes stay", json{{"lock", "yes"}, {"arrDressMom", "oops"}, {"genderChildren", json::array({1})}}},
-        {"complete record", [] { json r = defaultRecord(); r["lock"] = false; return r; }()},
+        {"only lock false", json{{"lock", false}}, false},
+        {"odd shapes stay", json{{"lock", "yes"}, {"arrDressMom", "oops"}, {"genderChildren", json::array({1})}}, true},
+        {"complete record", [] { json r = defaultRecord(); r["lock"] = false; return r; }(), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        port.texts["Nestmum2SO"] = c.before.dump();
+        port.texts["Nestmum2SO"] = c.inMemory ? "{}" : c.before.dump();
         port.writes = 0;
         open();
+        if (c.inMemory) data() = c.before;
         DataGame::LOAD();
         json expected = defaultRecord();
         for (const auto& [key, value] : c.before.items()) expected[key] = value;

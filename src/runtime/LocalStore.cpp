@@ -119,4 +119,6 @@ bool LocalStore::flush() {
     return written;
 }
 
+std::string LocalStore::keepAside() { return m_port ? m_port->quarantine(m_name) : std::string(); }
+
 }  // namespace rt

@@ -19,6 +19,9 @@ public:
     nlohmann::json& data() { return m_data; }                // a JSON object: key -> value
     const nlohmann::json& data() const { return m_data; }
     bool flush();                                            // false when the write failed (said once on stderr)
+    // Keeps the text on disk aside under a new name (before a repaired record replaces it);
+    // returns that name, or "" when nothing could be kept.
+    std::string keepAside();
 
 private:
     std::string m_name;

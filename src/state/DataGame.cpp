@@ -6,6 +6,9 @@
 // disk). Every read here checks the shape of what it reads and treats what it cannot read
 // as empty; every write first makes sure the list it writes into can take the index.
 #include "state/DataGame.h"
+#include "state/SaveRecordShape.h"
+
+#include <cstdio>
 
 #include <algorithm>
 #include <cctype>
@@ -169,6 +172,20 @@ const std::vector<std::string>& DataGame::lookFieldNames() {
 void DataGame::init(rt::LocalStore* record) {
     SONestmum2 = record;
     COUNTERALPHA = isMobile ? 5 : 20;
+    if (!record) return;
+    // Values of another shape than the game writes: the file is kept as it was under a new
+    // name, and the game goes on with what can be read.
+    std::vector<std::string> faults = SaveRecordShape::repair(record->data());
+    if (faults.empty()) return;
+    std::string kept = record->keepAside();
+    std::string list;
+    for (size_t i = 0; i < faults.size() && i < 5; ++i) list += (i ? "; " : "") + faults[i];
+    if (faults.size() > 5) list += "; and " + std::to_string(faults.size() - 5) + " more";
+    // A record already kept aside as unreadable has no file left to keep.
+    std::string where = kept.empty() ? std::string() : "kept the file as " + kept + "; ";
+    std::fprintf(stderr, "nestmum2: the save record had values of the wrong shape (%s); %sgoing on with the rest\n",
+                 list.c_str(), where.c_str());
+    record->flush();
 }
 
 void DataGame::reset() {
