@@ -1,6 +1,7 @@
 // Script execution, dumps and screenshots of the headless runner.
 #include "app/HeadlessRunner.h"
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -51,14 +52,26 @@ std::vector<std::string> words(const std::string& line) {
     return out;
 }
 
-bool parseNumber(const std::string& s, double& out) {
+// A coordinate: a plain decimal number (no hex, no infinity, no nan).
+bool parseCoordinate(const std::string& s, double& out) {
+    if (s.empty() || s.find_first_not_of("+-.0123456789") != std::string::npos) return false;
     try {
         size_t used = 0;
         out = std::stod(s, &used);
-        return used == s.size();
+        return used == s.size() && std::isfinite(out);
     } catch (...) {
         return false;
     }
+}
+
+// A count of ticks: a whole number up to a day of play, so a typo cannot run for hours.
+constexpr long long MaxTicks = 30LL * 60 * 60 * 24;
+bool parseTicks(const std::string& s, int& out) {
+    if (s.empty() || s.size() > 9 || s.find_first_not_of("0123456789") != std::string::npos) return false;
+    long long n = std::stoll(s);
+    if (n > MaxTicks) return false;
+    out = int(n);
+    return true;
 }
 
 }  // namespace
@@ -156,14 +169,14 @@ bool HeadlessRunner::runLine(const std::string& raw, std::string* error) {
     };
     auto need = [&](size_t n) { return w.size() == n + 1; };
     if (cmd == "tick") {
-        double n;
-        if (!need(1) || !parseNumber(w[1], n) || n < 0) return fail("tick needs a number of ticks");
-        ticks(int(n));
+        int n;
+        if (!need(1) || !parseTicks(w[1], n)) return fail("tick needs a whole number of ticks (at most " + std::to_string(MaxTicks) + ")");
+        ticks(n);
         return true;
     }
     if (cmd == "move" || cmd == "press" || cmd == "release") {
         double x, y;
-        if (!need(2) || !parseNumber(w[1], x) || !parseNumber(w[2], y)) return fail(cmd + " needs X Y");
+        if (!need(2) || !parseCoordinate(w[1], x) || !parseCoordinate(w[2], y)) return fail(cmd + " needs X Y, two numbers");
         rt::Stage& s = m_session->stage();
         if (cmd == "move") s.pointerMove(x, y);
         else if (cmd == "press") s.pointerDown(x, y);
@@ -175,9 +188,9 @@ bool HeadlessRunner::runLine(const std::string& raw, std::string* error) {
         return click(w[1], error);
     }
     if (cmd == "until") {
-        double n;
-        if (!need(2) || !parseNumber(w[2], n)) return fail("until needs PATH and a number of ticks");
-        for (int i = 0; i < int(n); ++i) {
+        int n;
+        if (!need(2) || !parseTicks(w[2], n)) return fail("until needs PATH and a whole number of ticks");
+        for (int i = 0; i < n && !shutdown::requested(); ++i) {
             if (find(w[1])) return true;
             ticks(1);
         }

@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
 
     if (cmd.headless) {
         GameSession::applySettings(cmd.settingsFile, true);  // reproducible: no user file unless named
-        HeadlessRunner runner({cmd.saveDir, cmd.assetDir, cmd.settingsFile, cmd.seed});
+        HeadlessRunner runner({cmd.saveDir.empty() ? paths::userDataDir() : cmd.saveDir, cmd.assetDir, cmd.settingsFile, cmd.seed});
         std::string error;
         if (!runner.start(&error)) {
             std::fprintf(stderr, "nestmum2: cannot start: %s\n", error.c_str());
