@@ -3,6 +3,8 @@
 #ifdef NEST_HAS_DESKTOP
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cstring>
 #include <cstdlib>
@@ -36,7 +38,7 @@ private:
 };
 
 TEST(SdlAudio, DiskDriverReceivesTheMixedSamples) {
-    std::filesystem::path file = std::filesystem::temp_directory_path() / "nest-sdlaudio-test.raw";
+    std::filesystem::path file = std::filesystem::temp_directory_path() / ("nest-sdlaudio-test-" + std::to_string(::getpid()) + ".raw");
     std::filesystem::remove(file);
     ScopedEnv env;
     env.set("SDL_AUDIODRIVER", "disk");

@@ -16,12 +16,16 @@
 #include <cstdio>
 
 #include "platform/SystemPort.h"
+#include "runtime/Requires.h"
 #include "runtime/Stage.h"
 #include "runtime/Timer.h"
 #include "shell/BaseMovieClip.h"
 #include "sound/SoundGame.h"
 #include "shell/AnalyticsClient.h"
 #include "state/DataGame.h"
+
+RT_REQUIRES("Transisi", rt::needFrames("", 31));
+RT_REQUIRES("Transisi3", rt::needFrames("", 50), rt::needChild("bNextStageTiga"));
 
 namespace {
 constexpr int PlainSwapFrame = 25, PlainLastFrame = 31;
