@@ -110,6 +110,8 @@ rt::DisplayObject* HeadlessRunner::find(const std::string& path) {
     if (!main || path.empty()) return nullptr;
     size_t dot = path.find('.');
     rt::MovieClip* w = main->window(path.substr(0, dot));
+    if (!w)  // clips put up by `show` stand beside the windows
+        w = dynamic_cast<rt::MovieClip*>(m_session->stage().root().getChildByName(path.substr(0, dot)));
     if (!w || dot == std::string::npos) return w;
     return w->findByPath(path.substr(dot + 1));
 }
@@ -214,6 +216,7 @@ bool HeadlessRunner::runLine(const std::string& raw, std::string* error) {
         rt::Stage::CodeScope scope(s);
         std::unique_ptr<rt::MovieClip> clip = s.create(w[1]);
         if (!clip) return fail("show: no symbol '" + w[1] + "'");
+        clip->setName(w[1]);  // reachable as a PATH, listed under "shown" in the dump
         s.root().addChild(std::move(clip));
         return true;
     }

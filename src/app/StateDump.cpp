@@ -40,10 +40,12 @@ nlohmann::json StateDump::node(const rt::DisplayObject& o) {
 nlohmann::json StateDump::dump(GameSession& session, const std::vector<std::string>& links) {
     rt::Stage& stage = session.stage();
     Main* main = session.main();
-    nlohmann::json windows = nlohmann::json::array();
+    nlohmann::json windows = nlohmann::json::array(), shown = nlohmann::json::array();
     for (int i = 0; i < stage.root().numChildren(); ++i) {
         rt::DisplayObject* c = stage.root().getChildAt(i);
-        if (main && c != main && main->window(c->name()) == c) windows.push_back({{"name", c->name()}, {"tree", node(*c)}});
+        if (c == main) continue;
+        bool isWindow = main && main->window(c->name()) == c;
+        (isWindow ? windows : shown).push_back({{"name", c->name()}, {"tree", node(*c)}});
     }
     nlohmann::json save = DataGame::SONestmum2 ? DataGame::SONestmum2->data() : nlohmann::json::object();
     nlohmann::json sounds = nlohmann::json::array();
@@ -53,6 +55,7 @@ nlohmann::json StateDump::dump(GameSession& session, const std::vector<std::stri
     return {{"tick", stage.tickCount()},
             {"state", main ? Main::stateName(main->state) : "none"},
             {"windows", windows},
+            {"shown", shown},
             {"data", DataGame::toJson()},
             {"save", save},
             {"sounds", sounds},
