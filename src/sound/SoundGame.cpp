@@ -36,13 +36,19 @@ void SoundGame::resumeBGM(std::string id) {
     BGM.playSound(id, objBGM.vol, bgmPos, Repeating);
 }
 
+// An effect id is bound to its sound on first use and keeps it: a later asset is ignored.
+// False when the id is new and the library holds no such asset.
+bool SoundGame::bindEffect(const std::string& id, const std::string& asset) {
+    if (SFX.soundIsAdded(id)) return true;
+    std::shared_ptr<Sound> effect = Sound::fromLibrary(asset);
+    if (!effect) return false;
+    SFX.addSound(id, std::move(effect));
+    return true;
+}
+
 void SoundGame::playSFX(std::string id, const std::string& asset, double volume, int delay) {
     if (id.empty()) id = asset;
-    if (!SFX.soundIsAdded(id)) {
-        std::shared_ptr<Sound> effect = Sound::fromLibrary(asset);
-        if (!effect) return;
-        SFX.addSound(id, std::move(effect));
-    }
+    if (!bindEffect(id, asset)) return;
     // A negative delay would never count down to exactly 0 and wait forever: play it now.
     if (delay <= 0)
         SFX.playSound(id, volume, 0, 1);
@@ -53,11 +59,7 @@ void SoundGame::playSFX(std::string id, const std::string& asset, double volume,
 void SoundGame::playSFXLoop(std::string id, const std::string& asset, double volume, int delay) {
     if (isMuted) return;  // a loop asked for while muted never starts, not even after unmuting
     if (id.empty()) id = asset;
-    if (!SFX.soundIsAdded(id)) {
-        std::shared_ptr<Sound> effect = Sound::fromLibrary(asset);
-        if (!effect) return;
-        SFX.addSound(id, std::move(effect));
-    }
+    if (!bindEffect(id, asset)) return;
     if (delay <= 0)
         SFX.playSound(id, volume, 0, Repeating);
     else

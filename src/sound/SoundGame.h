@@ -42,5 +42,6 @@ public:
     static void muteSound();                     // both registries; isMuted is the button's
     static void unmuteSound();
 
-    static void reset();                         // everything back to the start of a run (tests)
+    static void reset();
+    static bool bindEffect(const std::string& id, const std::string& asset);  // registers on first use                         // everything back to the start of a run (tests)
 };
