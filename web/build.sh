@@ -52,14 +52,18 @@ done
 # The atlas pages are deflated again at the strongest level: the same pixels, a smaller download.
 pages=("$out"/*.png)
 [ ${#pages[@]} -eq 0 ] || node "$root/web/recompress-png.mjs" "${pages[@]}"
-# The boot files (the library and its atlas pages, which the loading screen draws from its
-# first frame) are complete before the first tick; the others (the sound pack) stream while
-# the loading screen plays, and the game counts their bytes.
+# The boot files (the library and the atlas pages of the loading screen, which it draws from
+# its first frame) are complete before the first tick; the others (the other pages, the
+# sound bank) stream while the loading screen plays, and the game counts their bytes.
+boot=" library.pack "
+if [ -f "$out/library.pack" ]; then
+  boot+="$(node "$root/web/boot-pages.mjs" "$out/library.pack" Preloader | tr '\n' ' ')"
+fi
 list=""
 for p in "${files[@]}"; do
-  boot=false
-  [[ "$p" == library* ]] && boot=true
-  list+="${list:+,}{\"url\":\"$p\",\"bytes\":$(stat -c %s "$out/$p"),\"boot\":$boot}"
+  is_boot=false
+  [[ "$boot" == *" $p "* ]] && is_boot=true
+  list+="${list:+,}{\"url\":\"$p\",\"bytes\":$(stat -c %s "$out/$p"),\"boot\":$is_boot}"
 done
 sed "s#/\*PACKS\*/\[\]/\*END\*/#[$list]#" "$root/web/index.html" > "$out/index.html"
 # Every setting with its default, for a site to change (the same keys as the desktop file).

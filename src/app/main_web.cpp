@@ -1,4 +1,4 @@
-// Entry of the web build: the web back ends of every port, the wait for the boot packs and
+// Entry of the web build: the web back ends of every port, the wait for the boot files and
 // the settings, the tick loop on the browser's animation frames (30 ticks a second whatever
 // the display's refresh rate), the pause while the page is hidden, and the test hook.
 //
@@ -26,6 +26,7 @@
 #include "platform/web/WebStore.h"
 #include "platform/web/WebSystem.h"
 #include "runtime/AssetPack.h"
+#include "runtime/AtlasPages.h"
 #include "runtime/LocalStore.h"
 #include "runtime/SoundBank.h"
 #include "runtime/Stage.h"
@@ -137,7 +138,9 @@ int WebApp::fileIndex(const std::string& name) const {
     return -1;
 }
 
-// The library's text names its atlas pages; they are read from the downloaded files.
+// The library's text names its atlas pages. Those of the loading screen have come with it;
+// the others are left to come and draw nothing until they do (the loading screen never
+// shows them, and waits for everything before it lets the game go on).
 bool WebApp::installLibrary() {
     int text = fileIndex("library.pack");
     if (text < 0) {
@@ -147,7 +150,8 @@ bool WebApp::installLibrary() {
     std::vector<uint8_t> bytes = m_packs.take(text);
     auto readPage = [this](const std::string& page) -> std::optional<std::vector<uint8_t>> {
         int i = fileIndex(page);
-        if (i < 0 || !m_packs.isComplete(i)) return std::nullopt;
+        if (i < 0) return std::nullopt;
+        if (!m_packs.isBoot(i)) return std::vector<uint8_t>{};
         return m_packs.take(i);
     };
     std::string error;
@@ -161,14 +165,19 @@ bool WebApp::installLibrary() {
     return true;
 }
 
-// A streamed pack (the sound bank) goes into the library between two ticks.
+// A streamed file goes into the library between two ticks: an atlas page to the art that
+// waits for it, the sound bank into the library's sounds.
 bool WebApp::install(int i) {
     std::string name = m_packs.url(i);
     std::vector<uint8_t> bytes = m_packs.take(i);
     std::string error;
-    if (rt::SoundBank::isSoundBank(bytes.data(), bytes.size()) &&
-        !rt::SoundBank::loadBytes(bytes.data(), bytes.size(), m_session->stage().library(), &error)) {
-        fail(name + ": " + error);
+    if (rt::SoundBank::isSoundBank(bytes.data(), bytes.size())) {
+        if (!rt::SoundBank::loadBytes(bytes.data(), bytes.size(), m_session->stage().library(), &error)) {
+            fail(name + ": " + error);
+            return false;
+        }
+    } else if (!rt::AtlasPages::supply(name, std::move(bytes))) {
+        fail(name + ": not the atlas page the library names");
         return false;
     }
     m_packs.markInstalled(i);

@@ -96,8 +96,9 @@ bool AssetPack::loadFromMemory(const std::string& packText, const PageReader& re
                 return fail(error, where + ": page name '" + file + "' is not a plain file name");
             std::optional<std::vector<uint8_t>> bytes = readPage(file);
             if (!bytes) return fail(error, where + ": atlas page " + file + " cannot be read");
-            int w = 0, h = 0;
-            if (!pngSize(bytes->data(), bytes->size(), w, h) || w != p.value("width", w) || h != p.value("height", h))
+            int w = p.value("width", 0), h = p.value("height", 0);
+            if (bytes->empty() ? w <= 0 || h <= 0
+                               : !pngSize(bytes->data(), bytes->size(), w, h) || w != p.value("width", w) || h != p.value("height", h))
                 return fail(error, where + ": atlas page " + file + " is not a readable PNG of the size the pack names");
             // Decoded when first drawn, premultiplied (see Drawing.h), freed again when idle.
             pages.push_back(AtlasPages::add(w, h, std::move(*bytes), file));

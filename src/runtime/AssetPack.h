@@ -19,7 +19,8 @@ public:
     static bool load(const std::string& file, Library& library, std::string* error);
 
     // The same from memory: the pack's text, and a reader for its page files by name (the
-    // web front end streams them). `where` names the pack in messages.
+    // web front end streams them). A reader that answers with no bytes leaves the page to
+    // come later, through AtlasPages::supply. `where` names the pack in messages.
     using PageReader = std::function<std::optional<std::vector<uint8_t>>(const std::string& pageFile)>;
     static bool loadFromMemory(const std::string& packText, const PageReader& readPage, Library& library,
                                std::string* error, const std::string& where = "library.pack");

@@ -55,7 +55,7 @@ bool AtlasPages::use(const Image& page) {
     if (!p || p.get() != &page) return true;  // not ours after all
     e.lastUse = r.frame;
     if (!p->pixels.empty()) return true;
-    if (e.failed) return false;
+    if (e.failed || e.png.empty()) return false;  // broken, or still to come
     Image decoded;
     if (!decodePng(e.png.data(), e.png.size(), decoded) || decoded.width != p->width || decoded.height != p->height) {
         std::fprintf(stderr, "atlas page %s cannot be decoded; its art is not drawn\n", e.name.c_str());
@@ -65,6 +65,18 @@ bool AtlasPages::use(const Image& page) {
     premultiplyImage(decoded);
     p->pixels = std::move(decoded.pixels);
     return true;
+}
+
+bool AtlasPages::supply(const std::string& name, std::vector<uint8_t> png) {
+    for (auto& [key, e] : registry().pages) {
+        std::shared_ptr<Image> p = e.page.lock();
+        if (!p || e.name != name || !e.png.empty() || e.failed) continue;
+        int w = 0, h = 0;
+        if (!pngSize(png.data(), png.size(), w, h) || w != p->width || h != p->height) return false;
+        e.png = std::move(png);
+        return true;
+    }
+    return false;
 }
 
 void AtlasPages::endFrame() {

@@ -15,8 +15,12 @@ namespace rt {
 class AtlasPages {
 public:
     // Registers an undecoded page (its width and height set, no pixels) with its PNG bytes;
-    // returns the page to hand to drawings.
+    // returns the page to hand to drawings. Without bytes the page is still to come (the web
+    // build streams pages): it draws nothing, silently, until supply() brings them.
     static std::shared_ptr<const Image> add(int width, int height, std::vector<uint8_t> png, std::string name);
+    // The PNG bytes of a page registered without them, by its name. False when no page of
+    // that name waits, or the bytes are no PNG of the page's size.
+    static bool supply(const std::string& name, std::vector<uint8_t> png);
     // Makes the page's pixels present and counts it as used now. False when it cannot be
     // decoded (said once on stderr); the page then draws nothing.
     static bool use(const Image& page);

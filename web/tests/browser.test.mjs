@@ -330,22 +330,35 @@ const tests = [
       }
       const headless = readIfExists(path.join(dir, 'shot.png'));
       if (!headless) skip('the headless runner wrote no screenshot');
-      // [viewport, pixel ratio, share of pixels allowed off, by how much a channel may differ]
+      // [viewport, pixel ratio, share of pixels allowed off, by how much a channel may
+      // differ, later files held back]. Held back, the loading screen must still be whole
+      // from the boot files alone; only its bar, which shows the bytes, may then differ.
       const cases = [
-        [{ width: 800, height: 600 }, 1, 0.001, 3],
-        [{ width: 1200, height: 900 }, 1, 0.02, 48],
-        [{ width: 600, height: 450 }, 2, 0.02, 48],
+        [{ width: 800, height: 600 }, 1, 0.001, 3, false],
+        [{ width: 800, height: 600 }, 1, 0.001, 3, true],
+        [{ width: 1200, height: 900 }, 1, 0.02, 48, false],
+        [{ width: 600, height: 450 }, 2, 0.02, 48, false],
       ];
-      for (const [viewport, dpr, share, by] of cases) {
-        const { ctx, page } = await openGame(browser, base, { viewport, deviceScaleFactor: dpr });
+      const listed = /packs: (\[.*?\])\.map/.exec(fs.readFileSync(path.join(root, 'build-web', 'index.html'), 'utf8'));
+      const later = new Set(JSON.parse(listed[1]).filter(p => !p.boot).map(p => p.url));
+      for (const [viewport, dpr, share, by, held] of cases) {
+        const context = await browser.newContext({ viewport, deviceScaleFactor: dpr });
+        let release;
+        const gate = new Promise(r => { release = r; });
+        if (held) await context.route(url => later.has(path.basename(url.pathname)), async route => { await gate; await route.continue(); });
+        const { ctx, page } = await openGame(browser, base, { context });
         await hold(page);
         needWindow(await dump(page), 'Preloader');
         const now = (await dump(page)).tick;
         if (now > TICK) throw new Error(`the page had already run ${now} ticks`);
         await step(page, TICK - now);
         const shown = await page.locator('#stage').screenshot({ scale: 'device' });
+        release();
+        const bar = nodeAt(await dump(page), 'Preloader.oBar');
+        // The band of rows the bar's fill runs along, whatever its length.
+        const mask = held && bar ? [0, Math.round(bar.bounds[1]), 800, Math.round(bar.bounds[3])] : [0, 0, 0, 0];
         // Both pictures decoded by the browser; the on-screen one is brought to the stage's size.
-        const diff = await page.evaluate(async ([a, b]) => {
+        const diff = await page.evaluate(async ([a, b, [mx, my, mw, mh]]) => {
           const load = async (b64) => createImageBitmap(await (await fetch('data:image/png;base64,' + b64)).blob());
           const pixels = (img) => {
             const c = new OffscreenCanvas(800, 600);
@@ -357,12 +370,14 @@ const tests = [
           const [pa, pb] = [pixels(await load(a)), pixels(await load(b))];
           const histogram = new Array(256).fill(0);
           for (let i = 0; i < pa.length; i += 4) {
+            const x = (i / 4) % 800, y = Math.floor(i / 4 / 800);
+            if (x >= mx - 2 && x < mx + mw + 2 && y >= my - 2 && y < my + mh + 2) continue;
             histogram[Math.max(Math.abs(pa[i] - pb[i]), Math.abs(pa[i + 1] - pb[i + 1]), Math.abs(pa[i + 2] - pb[i + 2]))]++;
           }
           return histogram;
-        }, [shown.toString('base64'), headless.toString('base64')]);
+        }, [shown.toString('base64'), headless.toString('base64'), mask]);
         const off = diff.slice(by + 1).reduce((a, n) => a + n, 0);
-        const label = `${viewport.width}x${viewport.height}@${dpr}`;
+        const label = `${viewport.width}x${viewport.height}@${dpr}${held ? ', later files held back' : ''}`;
         expect(off <= 800 * 600 * share, `${label}, tick ${TICK}: ${off} pixels differ by more than ${by}`);
         await ctx.close();
       }
