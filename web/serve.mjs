@@ -1,11 +1,13 @@
 // Serves the web build (build-web/) on the loopback interface: only files inside that
 // folder, with the types browsers need (application/wasm lets the module compile while it
-// streams). Usage: node web/serve.mjs [PORT] [FOLDER]; port 0 picks a free one. Prints the
+// streams), gzip-compressed where that helps and the browser accepts it, as a web server
+// would. Usage: node web/serve.mjs [PORT] [FOLDER]; port 0 picks a free one. Prints the
 // address it listens on as its first line.
 import http from 'node:http';
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import zlib from 'node:zlib';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const port = Number(process.argv[2] ?? 8000);
@@ -14,6 +16,18 @@ const types = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8', '.mjs': 'text/javascript; charset=utf-8',
   '.wasm': 'application/wasm', '.json': 'application/json', '.png': 'image/png', '.pack': 'application/octet-stream',
 };
+
+// Pictures and the sound bank are compressed already; the rest shrinks several times.
+const compressible = new Set(['.html', '.js', '.mjs', '.wasm', '.json', '.pack']);
+const gzipped = new Map();  // file -> { mtimeMs, body }
+
+function gzipOf(file, st) {
+  const kept = gzipped.get(file);
+  if (kept && kept.mtimeMs === st.mtimeMs) return kept.body;
+  const body = zlib.gzipSync(fs.readFileSync(file), { level: 6 });
+  gzipped.set(file, { mtimeMs: st.mtimeMs, body });
+  return body;
+}
 
 const server = http.createServer((req, res) => {
   let name;
@@ -34,12 +48,20 @@ const server = http.createServer((req, res) => {
       res.writeHead(404).end();
       return;
     }
-    res.writeHead(200, {
-      'Content-Type': types[path.extname(file)] ?? 'application/octet-stream',
-      'Content-Length': st.size,
-      'Cache-Control': 'no-cache',
-    });
+    const headers = { 'Content-Type': types[path.extname(file)] ?? 'application/octet-stream', 'Cache-Control': 'no-cache', Vary: 'Accept-Encoding' };
+    let body = null;
+    if (compressible.has(path.extname(file)) && /\bgzip\b/.test(req.headers['accept-encoding'] ?? '')) {
+      try {
+        body = gzipOf(file, st);
+        headers['Content-Encoding'] = 'gzip';
+      } catch {
+        body = null;
+      }
+    }
+    headers['Content-Length'] = body ? body.length : st.size;
+    res.writeHead(200, headers);
     if (req.method === 'HEAD') res.end();
+    else if (body) res.end(body);
     else fs.createReadStream(file).pipe(res);
   });
 });
