@@ -60,9 +60,14 @@ std::unique_ptr<MovieClip> Stage::create(const std::string& name) {
 
 // ---- the tick -----------------------------------------------------------------------
 
+// One tick. Each phase says what it guarantees and which test pins it.
 void Stage::runFrame() {
     ++m_ticks;
 
+    // Input: sounds that ended and timers that came due are told first (SoundManager's end
+    // notices, the window manager's memory timer: TickAndEventsTest.TimerRepeatsOnTheStageClock);
+    // then each pointer event that arrived since the last tick is dispatched in its order,
+    // its frame scripts run right after it (TickAndEventsTest.OneTickRunsInput...).
     m_phase = FramePhase::Input;
     {
         CodeScope scope(*this);
@@ -79,9 +84,14 @@ void Stage::runFrame() {
         dispatchPointer(in);
     }
 
+    // Advance: playing clips move one frame, parents before children, wrapping at the end;
+    // a child made by this advance starts on frame 1 and moves from the next tick
+    // (TickAndEventsTest.PlayingClipsWrapAndNewChildrenWaitATick, TimelineTest.ChildrenFollow...).
     m_phase = FramePhase::Advance;
     advanceTree(*m_root, m_ticks);
 
+    // EnterFrame: the window manager's frame handler (sound tick, then the "update"
+    // broadcast or a fade step: WindowManagerTest); scripts it queues run when it returns.
     m_phase = FramePhase::EnterFrame;
     {
         CodeScope scope(*this);
@@ -89,9 +99,14 @@ void Stage::runFrame() {
         m_enterFrame.dispatchEvent(e);
     }
 
+    // Scripts: frame scripts queued by the advance, parents before children, and any they
+    // queue in turn, all before drawing (TimelineTest.ScriptsRunAfterTheCodeThatQueuedThem).
     m_phase = FramePhase::Scripts;
     runScripts();
 
+    // Draw: the compositor redraws what changed and the display presents it; the audio clock
+    // moves on by one tick; objects removed during the tick end their lives last
+    // (TickAndEventsTest.AHandlerMayRemoveItsOwnClip).
     m_phase = FramePhase::Draw;
     if (m_drawEnabled && m_platform.display) {
         m_compositor.compose(*m_root);
