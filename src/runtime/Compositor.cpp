@@ -230,6 +230,16 @@ const PieceRuns& runsOf(const Item& it) {
     return alpha == 256 ? s : mul256(s, alpha);
 }
 
+// The columns [from, to) of row y where the item's source coordinates stay inside its piece.
+void rowSpan(const Item& it, int y, const IRect& area, int& from, int& to) {
+    int64_t U0 = it.u00 + int64_t(y) * it.dudy, V0 = it.v00 + int64_t(y) * it.dvdy;
+    int64_t f1, t1, f2, t2;
+    solveSpan(U0, it.dudx, it.loU, it.hiU, f1, t1);
+    solveSpan(V0, it.dvdx, it.loV, it.hiV, f2, t2);
+    from = int(std::max<int64_t>({f1, f2, area.x0}));
+    to = int(std::min<int64_t>({t1, t2, area.x1}));
+}
+
 void drawItem(const Target& t, const Item& it, const IRect& clip) {
     IRect area = it.bounds.clipped(clip).clipped({0, 0, t.width, t.height});
     if (area.empty()) return;
@@ -237,11 +247,8 @@ void drawItem(const Target& t, const Item& it, const IRect& clip) {
         uint32_t src = premultiply(it.color);
         if (it.alpha != 256) src = mul256(src, uint32_t(it.alpha));
         for (int y = area.y0; y < area.y1; ++y) {
-            int64_t U0 = it.u00 + int64_t(y) * it.dudy, V0 = it.v00 + int64_t(y) * it.dvdy;
-            int64_t f1, t1, f2, t2;
-            solveSpan(U0, it.dudx, it.loU, it.hiU, f1, t1);
-            solveSpan(V0, it.dvdx, it.loV, it.hiV, f2, t2);
-            int from = int(std::max<int64_t>({f1, f2, area.x0})), to = int(std::min<int64_t>({t1, t2, area.x1}));
+            int from, to;
+            rowSpan(it, y, area, from, to);
             uint32_t* row = t.px + size_t(y) * size_t(t.width);
             if ((src >> 24) == 255) std::fill(row + from, row + std::max(from, to), src);
             else
@@ -287,13 +294,11 @@ void drawItem(const Target& t, const Item& it, const IRect& clip) {
         return;
     }
     for (int y = area.y0; y < area.y1; ++y) {
-        int64_t U0 = it.u00 + int64_t(y) * it.dudy, V0 = it.v00 + int64_t(y) * it.dvdy;
-        int64_t f1, t1, f2, t2;
-        solveSpan(U0, it.dudx, it.loU, it.hiU, f1, t1);
-        solveSpan(V0, it.dvdx, it.loV, it.hiV, f2, t2);
-        int from = int(std::max<int64_t>({f1, f2, area.x0})), to = int(std::min<int64_t>({t1, t2, area.x1}));
+        int from, to;
+        rowSpan(it, y, area, from, to);
         uint32_t* row = t.px + size_t(y) * size_t(t.width);
-        int64_t U = U0 + int64_t(from) * dudx, V = V0 + int64_t(from) * dvdx;
+        int64_t U = it.u00 + int64_t(y) * it.dudy + int64_t(from) * dudx;
+        int64_t V = it.v00 + int64_t(y) * it.dvdy + int64_t(from) * dvdx;
         // Sample a stretch into a buffer, then lay it down in one vector pass.
         uint32_t buf[256];
         for (int x = from; x < to;) {

@@ -1,5 +1,6 @@
 // Reads the page's pack fetches (see web/index.html, which starts them) from the program.
 #include "platform/web/WebPackStream.h"
+#include "platform/web/OwnedText.h"
 
 #include <cstdlib>
 
@@ -37,14 +38,6 @@ EM_JS(void, nest_pack_copy, (int i, uint8_t* out), {
 });
 
 namespace web {
-
-namespace {
-std::string ownedText(char* text) {
-    std::string s = text ? text : "";
-    std::free(text);
-    return s;
-}
-}  // namespace
 
 WebPackStream::WebPackStream() : m_installed(size_t(nest_packs_count()), false) {}
 

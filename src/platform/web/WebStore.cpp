@@ -1,6 +1,7 @@
 // localStorage behind the store port. Every access is guarded: merely touching
 // window.localStorage throws where storage is refused.
 #include "platform/web/WebStore.h"
+#include "platform/web/OwnedText.h"
 
 #include <cstdlib>
 
@@ -48,14 +49,6 @@ EM_JS(char*, nest_store_quarantine, (const char* name), {
 });
 
 namespace web {
-
-namespace {
-std::string ownedText(char* text) {
-    std::string s = text ? text : "";
-    std::free(text);
-    return s;
-}
-}  // namespace
 
 std::optional<std::string> WebStore::read(const std::string& name) {
     char* text = nest_store_read(name.c_str());
