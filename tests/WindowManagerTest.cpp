@@ -2,6 +2,8 @@
 // fades, to the tick.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "Fixtures.h"
 #include "runtime/ClassRegistry.h"
 #include "runtime/Stage.h"
@@ -28,6 +30,21 @@ RT_REGISTER_CLASS("WmScreenA", CountingScreen);
 RT_REGISTER_CLASS("WmScreenB", CountingScreen);
 RT_REGISTER_CLASS("WmCAnim", CAnim);
 
+std::vector<std::string> g_order;
+
+// Logs its Update by name; a hook lets a test act in the middle of a broadcast.
+class OrderClip : public BaseMovieClip {
+public:
+    OrderClip() { AddDispatcher(); }
+    void Update(rt::Event&) override {
+        g_order.push_back(name());
+        if (onUpdate) onUpdate();
+    }
+    std::function<void()> onUpdate;
+};
+RT_REGISTER_CLASS("WmOrderClip", OrderClip);
+RT_REGISTER_CLASS("WmOrderScreen", OrderClip);
+
 class WindowManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -40,6 +57,8 @@ protected:
         lib.addSymbol(symbol("WmScreenB", 1, {place("anim", "WmAnim")}));
         lib.addSymbol(symbol("WmAnim", 3));
         lib.addSymbol(symbol("Transisi", 31));
+        lib.addSymbol(symbol("WmOrderClip", 1));
+        lib.addSymbol(symbol("WmOrderScreen", 1, {place("inner", "WmOrderClip")}));
         rt::SymbolDef held = symbol("Transisi3", 50, {place("bNextStageTiga", "WmAnim", 25, 25)});
         lib.addSymbol(held);
         AnalyticsClient::instance().reset();
@@ -166,6 +185,35 @@ TEST_F(WindowManagerTest, CAnimAdvancesOncePerBroadcastAndStaysAtTheEnd) {
     anim->RemoveDispatcher();
     stage.runFrame();
     EXPECT_EQ(anim->currentFrame(), 2);
+}
+
+TEST_F(WindowManagerTest, BroadcastOrderIsSubscriptionOrderOverASnapshot) {
+    g_order.clear();
+    main->changeWindowFromTo("Preloader", "WmOrderScreen");
+    fadeCalls();
+    auto* screen = static_cast<OrderClip*>(main->window("WmOrderScreen"));
+    screen->setName("screen");
+    auto* inner = static_cast<OrderClip*>(screen->getChildByName("inner"));
+    stage.runFrame();
+    EXPECT_EQ(g_order, (std::vector<std::string>{"inner", "screen"})) << "laid-out clips subscribe before their window";
+
+    // During a broadcast: a clip that subscribes waits for the next one; one that
+    // unsubscribes after its turn has come in the list is still called this time.
+    auto late = stage.create("WmOrderClip");
+    late->setName("late");
+    auto* lateClip = static_cast<OrderClip*>(screen->addChild(std::move(late)));
+    lateClip->RemoveDispatcher();
+    inner->onUpdate = [&] {
+        screen->RemoveDispatcher();
+        lateClip->AddDispatcher();
+    };
+    g_order.clear();
+    stage.runFrame();
+    EXPECT_EQ(g_order, (std::vector<std::string>{"inner", "screen"}));
+    inner->onUpdate = nullptr;
+    g_order.clear();
+    stage.runFrame();
+    EXPECT_EQ(g_order, (std::vector<std::string>{"inner", "late"}));
 }
 
 TEST_F(WindowManagerTest, KillingAWindowStopsTheUpdatesInside) {
