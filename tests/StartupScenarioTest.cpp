@@ -130,3 +130,36 @@ TEST_F(StartupScenario, AnUnlockedRecordOpensTheReplayLayoutAndTheAlbum) {
     line("tick 31");
     EXPECT_EQ(look({}), "STATE_GAME | Bestiary |");
 }
+
+TEST_F(StartupScenario, TheMuteButtonSilencesTheGameFromScreenToScreen) {
+    startGame(saveDir.string());
+    if (IsSkipped()) return;
+    line("until Preloader.bPlay 400");
+    line("tick 60");
+    line("click Preloader.bPlay");
+    line("until MainMenu 60");
+    line("tick 2");
+    line("move 40 540");  // over the title's mute button
+    std::vector<std::string> seen;
+    auto state = [&] {
+        nlohmann::json d = runner->dump();
+        const nlohmann::json* button = nodeAt(d, d["windows"][0]["name"].get<std::string>() + ".oSound");
+        return (button ? std::to_string((*button)["frame"].get<int>()) : std::string("-")) + (d["muted"].get<bool>() ? " muted" : " sound") +
+               " " + d["cursor"].get<std::string>();
+    };
+    line("tick 1");
+    seen.push_back(state());
+    line("click MainMenu.oSound");
+    seen.push_back(state());
+    line("click MainMenu.bPlay");
+    line("tick 31");
+    seen.push_back(state());  // a new button starts on the frame of the mute in force
+    line("click Task.oSound");
+    seen.push_back(state());
+    EXPECT_EQ(seen, (std::vector<std::string>{"1 sound hand", "2 muted hand", "2 muted arrow", "1 sound hand"}));
+    // The music plays on through the mute, silent: no new start of it.
+    int musicStarts = 0;
+    const nlohmann::json d = runner->dump();  // held: a range over a temporary's member would dangle
+    for (const auto& e : d["sounds"]) musicStarts += e["id"] == "SOUNDSONG";
+    EXPECT_EQ(musicStarts, 1);
+}

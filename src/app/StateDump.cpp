@@ -60,5 +60,6 @@ nlohmann::json StateDump::dump(GameSession& session, const std::vector<std::stri
             {"save", save},
             {"sounds", sounds},
             {"playing", {{"BGM", SoundGame::BGM.playingIds()}, {"SFX", SoundGame::SFX.playingIds()}}},
+            {"muted", SoundGame::isMuted},
             {"links", links}};
 }

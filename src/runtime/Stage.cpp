@@ -27,6 +27,7 @@ Stage::Stage(Platform platform) : m_platform(platform), m_compositor(Width, Heig
 }
 
 Stage::~Stage() {
+    m_tearingDown = true;
     m_root.reset();
     m_disposed.clear();
     for (Timer* t : m_timers) t->stop();
@@ -289,7 +290,8 @@ void Stage::dispose(std::unique_ptr<DisplayObject> object) {
 
 void Stage::forget(DisplayObject* object) {
     std::erase_if(m_scripts, [object](const QueuedScript& q) { return static_cast<DisplayObject*>(q.clip) == object; });
-    std::erase(m_hoverChain, object);
+    // A clip that leaves from under the pointer takes the hand it showed with it.
+    if (std::erase(m_hoverChain, object) && !m_tearingDown) setCursor(m_cursor);
     if (m_pressTarget == object) m_pressTarget = nullptr;
 }
 

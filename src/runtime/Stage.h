@@ -138,6 +138,7 @@ private:
     int m_codeDepth = 0;
     bool m_runningScripts = false;
     bool m_drawEnabled = true;
+    bool m_tearingDown = false;
     Stage* m_previous = nullptr;
 };
 

@@ -8,6 +8,7 @@ RT_REGISTER_CLASS("SoundButton", SoundButton);
 
 SoundButton::SoundButton() {
     gotoAndStop(SoundGame::isMuted ? 2 : 1);
+    setUseHandCursor(true);  // clickable like every other button of the screen
     addEventListener(rt::Events::Click, &SoundButton::toggleSound);
 }
 
