@@ -163,3 +163,22 @@ TEST_F(StartupScenario, TheMuteButtonSilencesTheGameFromScreenToScreen) {
     for (const auto& e : d["sounds"]) musicStarts += e["id"] == "SOUNDSONG";
     EXPECT_EQ(musicStarts, 1);
 }
+
+TEST_F(StartupScenario, AScreenNotBuiltYetLeadsBackToTheTaskList) {
+    startGame(saveDir.string());
+    if (IsSkipped()) return;
+    line("until Preloader.bPlay 400");
+    line("tick 60");
+    line("click Preloader.bPlay");
+    line("until MainMenu 60");
+    line("click MainMenu.bPlay");
+    line("tick 31");
+    line("click Task.oStep1");
+    line("click Task.oPopUp.bPlaySatu");
+    line("tick 31");
+    EXPECT_EQ(look({}), "STATE_GAME | GameStep1 |");
+    line("click GameStep1.oBack");
+    line("click GameStep1.oBack");  // a second click during the fade changes nothing
+    line("tick 31");
+    EXPECT_EQ(look(kTaskClips), "STATE_MENU | Task | 2 1 1 1 1 1 1h");
+}
