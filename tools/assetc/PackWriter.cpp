@@ -6,9 +6,6 @@
 
 #include <nlohmann/json.hpp>
 
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include "stb_image_write.h"
-
 namespace assetc {
 
 namespace fs = std::filesystem;

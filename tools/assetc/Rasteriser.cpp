@@ -11,11 +11,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
+#include <vector>
 
-#define STB_IMAGE_IMPLEMENTATION
-#include "stb_image.h"
-#include "stb_image_write.h"
+#include "runtime/ImageCodec.h"
 
 extern char** environ;
 
@@ -102,29 +102,13 @@ bool Rasteriser::viewBox(const std::string& svg, double box[4]) {
 }
 
 bool readPng(const std::string& path, rt::Image& out) {
-    int w = 0, h = 0, n = 0;
-    unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
-    if (!data) return false;
-    out = rt::Image(w, h);
-    for (size_t i = 0; i < size_t(w) * size_t(h); ++i) {
-        const unsigned char* p = data + i * 4;
-        out.pixels[i] = p[3] ? (uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2]) : 0;
-    }
-    stbi_image_free(data);
-    return true;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+    return rt::decodePng(bytes.data(), bytes.size(), out);
 }
 
-bool writePng(const std::string& path, const rt::Image& image) {
-    std::vector<unsigned char> bytes(size_t(image.width) * size_t(image.height) * 4);
-    for (size_t i = 0; i < image.pixels.size(); ++i) {
-        uint32_t v = image.pixels[i];
-        bytes[i * 4 + 0] = uint8_t(v >> 16);
-        bytes[i * 4 + 1] = uint8_t(v >> 8);
-        bytes[i * 4 + 2] = uint8_t(v);
-        bytes[i * 4 + 3] = uint8_t(v >> 24);
-    }
-    return stbi_write_png(path.c_str(), image.width, image.height, 4, bytes.data(), image.width * 4) != 0;
-}
+bool writePng(const std::string& path, const rt::Image& image) { return rt::writePngFile(path, image); }
 
 void trimToContent(rt::Image& image, int& offsetX, int& offsetY) {
     int l = image.width, t = image.height, r = -1, b = -1;
