@@ -57,6 +57,18 @@ struct StartupScenario : PackScreens {
         }
         return s;
     }
+    // The player's road: loading screen, its Play, then the title screen's Play and the fade.
+    void toTitle() {
+        line("until Preloader.bPlay 400");
+        line("tick 60");
+        line("click Preloader.bPlay");
+        line("until MainMenu 60");
+    }
+    void toTaskList() {
+        toTitle();
+        line("click MainMenu.bPlay");
+        line("tick 31");
+    }
     std::vector<std::string> soundsStarted() {
         std::vector<std::string> out;
         const nlohmann::json d = runner->dump();  // held: a range over a temporary's member would dangle
@@ -134,10 +146,7 @@ TEST_F(StartupScenario, AnUnlockedRecordOpensTheReplayLayoutAndTheAlbum) {
 TEST_F(StartupScenario, TheMuteButtonSilencesTheGameFromScreenToScreen) {
     startGame(saveDir.string());
     if (IsSkipped()) return;
-    line("until Preloader.bPlay 400");
-    line("tick 60");
-    line("click Preloader.bPlay");
-    line("until MainMenu 60");
+    toTitle();
     line("tick 2");
     line("move 40 540");  // over the title's mute button
     std::vector<std::string> seen;
@@ -167,12 +176,7 @@ TEST_F(StartupScenario, TheMuteButtonSilencesTheGameFromScreenToScreen) {
 TEST_F(StartupScenario, AScreenNotBuiltYetLeadsBackToTheTaskList) {
     startGame(saveDir.string());
     if (IsSkipped()) return;
-    line("until Preloader.bPlay 400");
-    line("tick 60");
-    line("click Preloader.bPlay");
-    line("until MainMenu 60");
-    line("click MainMenu.bPlay");
-    line("tick 31");
+    toTaskList();
     line("click Task.oStep1");
     line("click Task.oPopUp.bPlaySatu");
     line("tick 31");
