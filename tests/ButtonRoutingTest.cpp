@@ -14,7 +14,7 @@
 #include "runtime/Compositor.h"
 #include "runtime/MovieClip.h"
 #include "runtime/Stage.h"
-#include "shell/BitmapButton.h"
+#include "ui/BitmapButton.h"
 #include "shell/ButtonRoutes.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include "Fixtures.h"
 #include "runtime/ClassRegistry.h"
 #include "runtime/Stage.h"
-#include "shell/BaseMovieClip.h"
+#include "ui/BaseMovieClip.h"
 #include "shell/AnalyticsClient.h"
-#include "shell/CAnim.h"
+#include "ui/CAnim.h"
 #include "shell/Main.h"
 #include "state/DataGame.h"
 

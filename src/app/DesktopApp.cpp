@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "app/CommandLine.h"
+#include "app/FixedStepClock.h"
 #include "app/GameSession.h"
 #include "app/Paths.h"
 #include "app/Settings.h"
@@ -51,12 +52,11 @@ int runDesktop(const CommandLine& cmd) {
         session.stage().compositor().setPixelScale(int(font->strikes.front().pixelScale));
     session.start();
 
-    // Fixed ticks: the clock decides how many ticks are due; a slow moment catches up a
-    // few ticks at most instead of racing.
     using Clock = std::chrono::steady_clock;
-    const double tickMs = 1000.0 / rt::Stage::FrameRate;
-    Clock::time_point last = Clock::now();
-    double due = tickMs;  // the first frame is drawn at once
+    const Clock::time_point began = Clock::now();
+    auto nowMs = [began] { return std::chrono::duration<double, std::milli>(Clock::now() - began).count(); };
+    FixedStepClock clock(1000.0 / rt::Stage::FrameRate);
+    clock.restart(nowMs(), true);  // the first frame is drawn at once
     int shown = 0;
     rt::Stage& stage = session.stage();
     auto sink = [&stage](rt::SdlWindow::PointerKind k, rt::Point p) {
@@ -68,18 +68,13 @@ int runDesktop(const CommandLine& cmd) {
     };
     while (true) {
         if (!window->pollEvents(sink) || system.exitRequested() || shutdown::requested()) break;
-        Clock::time_point now = Clock::now();
-        due += std::chrono::duration<double, std::milli>(now - last).count();
-        last = now;
-        if (due > 5 * tickMs) due = 5 * tickMs;
         bool done = false;
-        while (due >= tickMs) {
-            due -= tickMs;
+        for (int due = clock.ticksDue(nowMs()); due > 0; --due) {
             session.tick();
             if (cmd.frames > 0 && ++shown >= cmd.frames) { done = true; break; }
         }
         if (done) break;
-        double wait = tickMs - due;
+        double wait = clock.msUntilNextTick();
         if (wait > 1) std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(wait - 0.5));
     }
     session.close();  // flushes the save record before the window goes

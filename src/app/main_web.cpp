@@ -15,6 +15,7 @@
 #include <emscripten.h>
 #include <nlohmann/json.hpp>
 
+#include "app/FixedStepClock.h"
 #include "app/GameSession.h"
 #include "app/StateDump.h"
 #include "platform/Platform.h"
@@ -40,7 +41,6 @@ namespace {
 void mark(const char* name) { nest_mark(name); }
 
 constexpr double TickMs = 1000.0 / rt::Stage::FrameRate;
-constexpr double MaxCatchUpMs = 8 * TickMs;   // after a stall the game slows down rather than racing
 const char* const SettingsFolder = "/tmp";     // where the page's settings text is laid down for its reader
 
 // ---- the application ----------------------------------------------------------------
@@ -65,7 +65,7 @@ public:
     std::string dump();
     std::string pointerState() const;
     std::string sound(const std::string& command, const std::string& asset, double a, double b, double c, double d);
-    void hold(bool on) { m_held = on; m_last = emscripten_get_now(); }
+    void hold(bool on) { m_held = on; m_clock.skip(emscripten_get_now()); }
     void step(int ticks) {
         for (int i = 0; i < ticks && m_session; ++i) m_session->tick();
     }
@@ -91,7 +91,7 @@ private:
     web::WebSystem m_system;
     web::WebPointer m_pointer;
     std::unique_ptr<GameSession> m_session;
-    double m_last = 0, m_owed = 0;
+    FixedStepClock m_clock{TickMs};
     bool m_hidden = false, m_held = false, m_failed = false, m_closed = false;
 };
 
@@ -127,8 +127,7 @@ bool WebApp::start() {
     if (!installLibrary()) return false;
     mark("nest-library");
     m_session->start();
-    m_last = emscripten_get_now();
-    m_owed = TickMs;  // the first tick runs at once
+    m_clock.restart(emscripten_get_now(), true);  // the first tick runs at once
     return true;
 }
 
@@ -223,8 +222,7 @@ void WebApp::setHidden(bool hidden) {
     if (hidden == m_hidden) return;
     m_hidden = hidden;
     m_audio.setPaused(hidden);
-    m_last = emscripten_get_now();
-    m_owed = 0;
+    m_clock.restart(emscripten_get_now(), false);
     if (hidden) save();
 }
 
@@ -250,16 +248,10 @@ void WebApp::frame() {
         return;
     }
     if (m_hidden || m_held) {
-        m_last = now;
+        m_clock.skip(now);
         return;
     }
-    m_owed += now - m_last;
-    m_last = now;
-    if (m_owed > MaxCatchUpMs) m_owed = MaxCatchUpMs;
-    while (m_owed >= TickMs && !m_system.exitRequested()) {
-        m_owed -= TickMs;
-        m_session->tick();
-    }
+    for (int due = m_clock.ticksDue(now); due > 0 && !m_system.exitRequested(); --due) m_session->tick();
 }
 
 // ---- the test hook ------------------------------------------------------------------

@@ -13,8 +13,25 @@ EventDispatcher::~EventDispatcher() { *m_alive = false; }
 
 ListenerId EventDispatcher::addEventListener(const std::string& type, Listener listener) {
     ListenerId id = g_nextListenerId++;
-    m_listeners.push_back(std::make_shared<Entry>(Entry{id, type, std::move(listener)}));
+    m_listeners.push_back(std::make_shared<Entry>(Entry{id, type, std::move(listener), false, {}}));
     return id;
+}
+
+ListenerId EventDispatcher::addEventListener(const std::string& type, const ListenerKey& key, Listener listener) {
+    for (auto& e : m_listeners)
+        if (e->keyed && e->type == type && e->key == key) return e->id;
+    ListenerId id = g_nextListenerId++;
+    m_listeners.push_back(std::make_shared<Entry>(Entry{id, type, std::move(listener), true, key}));
+    return id;
+}
+
+void EventDispatcher::removeEventListener(const std::string& type, const ListenerKey& key) {
+    std::erase_if(m_listeners, [&](const std::shared_ptr<Entry>& e) { return e->keyed && e->type == type && e->key == key; });
+}
+
+bool EventDispatcher::hasEventListener(const std::string& type, const ListenerKey& key) const {
+    return std::any_of(m_listeners.begin(), m_listeners.end(),
+                       [&](auto& e) { return e->keyed && e->type == type && e->key == key; });
 }
 
 void EventDispatcher::removeEventListener(ListenerId id) {

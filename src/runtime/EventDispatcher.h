@@ -1,6 +1,7 @@
 // Listener lists by event type. Listeners run in the order of registration; a dispatch
 // walks the list as it stood when the dispatch started, so a listener added meanwhile is
-// first called next time and one removed meanwhile is still called this time.
+// first called next time and one removed meanwhile is still called this time. A listener
+// added under a key (ListenerKey) is one listener per key and event, however often it is added.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "runtime/Event.h"
+#include "runtime/ListenerKey.h"
 
 namespace rt {
 
@@ -23,7 +25,12 @@ public:
     virtual ~EventDispatcher();
 
     ListenerId addEventListener(const std::string& type, Listener listener);  // returns a handle > 0
+    // Keyed: a second add of the same key for the same event changes nothing and returns
+    // the first handle.
+    ListenerId addEventListener(const std::string& type, const ListenerKey& key, Listener listener);
     void removeEventListener(ListenerId id);                                  // unknown ids are ignored
+    void removeEventListener(const std::string& type, const ListenerKey& key);  // unknown keys are ignored
+    bool hasEventListener(const std::string& type, const ListenerKey& key) const;
     void removeEventListeners(const std::string& type);
     bool hasEventListener(const std::string& type) const;
     // Calls this object's listeners of e.type; does not bubble.
@@ -34,6 +41,8 @@ private:
         ListenerId id;
         std::string type;
         Listener fn;
+        bool keyed = false;
+        ListenerKey key;
     };
     std::vector<std::shared_ptr<Entry>> m_listeners;
     // Set while this dispatcher lives; a dispatch in progress stops calling when it is destroyed.

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "runtime/Report.h"
 #include "runtime/Shape.h"
 #include "runtime/Stage.h"
 #include "runtime/TextField.h"
@@ -140,11 +141,18 @@ void MovieClip::gotoAndStop(int frame) {
 }
 
 void MovieClip::gotoAndPlay(const std::string& label) {
-    if (int f = frameOfLabel(label)) gotoAndPlay(f);
+    if (int f = labelledFrame(label)) gotoAndPlay(f);
 }
 
 void MovieClip::gotoAndStop(const std::string& label) {
-    if (int f = frameOfLabel(label)) gotoAndStop(f);
+    if (int f = labelledFrame(label)) gotoAndStop(f);
+}
+
+int MovieClip::labelledFrame(const std::string& label) const {
+    int f = frameOfLabel(label);
+    // The clip stays where it is; the library check should have caught this.
+    if (!f) report("clip '" + path() + "' (" + symbolName() + ") has no label '" + label + "'");
+    return f;
 }
 
 void MovieClip::nextFrame() {
@@ -183,7 +191,20 @@ void MovieClip::runFrameScript(int frame) {
     }
     // A copy: the script may replace itself.
     if (std::function<void()> script = m_timeline.script(frame)) script();
+    // Hooks leave the list before they run: a hook may add another for the same frame.
+    std::vector<std::function<void()>> due;
+    for (auto it = m_frameHooks.begin(); it != m_frameHooks.end();) {
+        if (it->first == frame) {
+            due.push_back(std::move(it->second));
+            it = m_frameHooks.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto& hook : due) hook();
 }
+
+void MovieClip::addFrameHook(int frame, std::function<void()> hook) { m_frameHooks.emplace_back(frame, std::move(hook)); }
 
 // ---- entering a frame ---------------------------------------------------------------
 

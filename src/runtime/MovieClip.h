@@ -65,6 +65,8 @@ public:
     // Sets the code script of a frame, replacing an earlier one. It runs each time the
     // frame is entered, after the library's actions for that frame.
     void addFrameScript(int frame, std::function<void()> script);
+    // A hook run once, the next time the clip enters the frame, after the frame's script.
+    void addFrameHook(int frame, std::function<void()> hook);
 
     Rect localBounds() const override;
 
@@ -78,6 +80,7 @@ protected:
     virtual void onFrameEntered(int frame) { (void)frame; }
 
 private:
+    int labelledFrame(const std::string& label) const;  // frame of a label; 0, reported, when missing
     void initFromSymbol();
     void enterFrame(int frame);                 // places children, queues the frame's script
     void placeTimelineChildren(int frame);
@@ -93,6 +96,7 @@ private:
     bool m_mouseChildren = true;
     bool m_useHandCursor = false;
     bool m_constructing = false;
+    std::vector<std::pair<int, std::function<void()>>> m_frameHooks;
 };
 
 }  // namespace rt

@@ -1,13 +1,17 @@
 // The registry of requirement tables and their check against a library's symbols.
 #include "runtime/Requires.h"
 
+#include <deque>
+
 #include "runtime/Library.h"
 
 namespace rt {
 
 namespace {
-std::vector<RequirementTable>& tables() {
-    static std::vector<RequirementTable> t;
+// A deque: tables grow at static initialisation while others are being declared, and a
+// table that is being filled keeps its address.
+std::deque<RequirementTable>& tables() {
+    static std::deque<RequirementTable> t;
     return t;
 }
 
@@ -44,7 +48,12 @@ Requires::Requires(const char* file, int line, std::string symbol, std::initiali
     tables().push_back({std::move(symbol), std::vector<Requirement>(items), file ? file : "", line});
 }
 
-const std::vector<RequirementTable>& Requires::all() { return tables(); }
+std::vector<RequirementTable> Requires::all() { return {tables().begin(), tables().end()}; }
+
+RequirementTable& Requires::openTable(const char* file, int line, std::string symbol) {
+    tables().push_back({std::move(symbol), {}, file ? file : "", line});
+    return tables().back();
+}
 
 std::vector<std::string> Requires::check(const Library& lib, const std::vector<RequirementTable>& list) {
     std::vector<std::string> out;

@@ -38,7 +38,9 @@ struct RequirementTable {
 class Requires {
 public:
     Requires(const char* file, int line, std::string symbol, std::initializer_list<Requirement> items);
-    static const std::vector<RequirementTable>& all();                     // every table linked in
+    static std::vector<RequirementTable> all();                            // every table linked in
+    // A table filled one declaration at a time (a screen's declared names); it stays put.
+    static RequirementTable& openTable(const char* file, int line, std::string symbol);
     // Every declaration that the library does not satisfy, as "FILE:LINE: symbol S: what".
     static std::vector<std::string> check(const Library& library, const std::vector<RequirementTable>& tables = all());
 };

@@ -249,9 +249,12 @@ void Stage::dispatchPointer(const PointerInput& in) {
     DisplayObject* target = hitTarget(in.at);
     updateHover(target, in.at);
     target = hitTarget(in.at);  // a hover handler may have changed the tree
+    // A press captures the pointer: until the release, moves and the release itself go to
+    // the pressed object and bubble from it, wherever the pointer is (a dragged tool keeps
+    // hearing the pointer over other clips and outside the stage). Tests: PointerCapture.*
     switch (in.kind) {
     case PointerInput::Move:
-        if (target) bubble(target, Events::MouseMove, in.at);
+        if (DisplayObject* to = m_pressTarget ? m_pressTarget : target) bubble(to, Events::MouseMove, in.at);
         break;
     case PointerInput::Down:
         m_pointerDown = true;
@@ -261,8 +264,10 @@ void Stage::dispatchPointer(const PointerInput& in) {
     case PointerInput::Up: {
         m_pointerDown = false;
         DisplayObject* pressed = m_pressTarget;
+        if (DisplayObject* to = pressed ? pressed : target) bubble(to, Events::MouseUp, in.at);
+        // The release handler may have removed the pressed object (forget() clears it).
+        pressed = m_pressTarget;
         m_pressTarget = nullptr;
-        if (target) bubble(target, Events::MouseUp, in.at);
         target = hitTarget(in.at);
         if (target && target == pressed) bubble(target, Events::Click, in.at);
         break;

@@ -5,10 +5,14 @@
 #include <map>
 
 #include "shell/Global.h"
+#include "ui/BitmapButton.h"
 #include "state/DataGame.h"
 #include "sound/SoundGame.h"
 
 namespace {
+
+// Every BitmapButton's click comes here.
+[[maybe_unused]] const bool s_routerInstalled = (BitmapButton::router = &ButtonRoutes::route, true);
 
 std::map<std::string, ButtonRoutes::Row>& table() {
     static std::map<std::string, ButtonRoutes::Row> rows;  // built on first use: safe at static initialisation

@@ -19,8 +19,9 @@
 #include "runtime/Requires.h"
 #include "runtime/Stage.h"
 #include "runtime/Timer.h"
-#include "shell/BaseMovieClip.h"
 #include "sound/SoundGame.h"
+#include "ui/BaseMovieClip.h"
+#include "ui/UpdateBroadcast.h"
 #include "shell/AnalyticsClient.h"
 #include "state/DataGame.h"
 
@@ -49,11 +50,6 @@ Main::~Main() {
 }
 
 Main* Main::GetInstance() { return MainGlobal; }
-
-rt::EventDispatcher& Main::dispatcher() {
-    static rt::EventDispatcher broadcaster;
-    return broadcaster;
-}
 
 void Main::init() {
     if (m_initialised) return;
@@ -146,10 +142,7 @@ void Main::onEnterFrame() {
     }
 }
 
-void Main::RunStateGame() {
-    rt::Event e("update");
-    dispatcher().dispatchEvent(e);
-}
+void Main::RunStateGame() { UpdateBroadcast::send(); }
 
 void Main::cleanMemory() {
     if (rt::Stage* s = rt::Stage::current())

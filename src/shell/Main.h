@@ -24,8 +24,6 @@ public:
 
     static Main* GetInstance();                          // the live manager, or nullptr
     static inline Main* MainGlobal = nullptr;
-    // The broadcaster of "update"; it outlives managers so that clips can subscribe in tests.
-    static rt::EventDispatcher& dispatcher();
 
     void init();                                         // start-up, run once when attached to the stage
 

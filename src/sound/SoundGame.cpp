@@ -1,9 +1,14 @@
 // Music, effects, delayed effects and mute over the two registries.
 #include "sound/SoundGame.h"
 
+#include "runtime/Report.h"
+
 namespace {
 constexpr int Repeating = 999;  // loop count of music and looped effects
 }
+
+// A name outside the sound library plays nothing and is said once per call; the game goes on.
+void SoundGame::missing(const std::string& asset) { rt::report("sound: no asset '" + asset + "' in the sound library"); }
 
 void SoundGame::playBGM(std::string id, const std::string& asset, double volume) {
     if (id.empty()) id = asset;
@@ -13,7 +18,7 @@ void SoundGame::playBGM(std::string id, const std::string& asset, double volume)
         BGM.removeSound(id);
     }
     std::shared_ptr<Sound> music = Sound::fromLibrary(asset);
-    if (!music) return;  // the game names only assets of its table; a stray name stays silent
+    if (!music) return missing(asset);
     BGM.addSound(id, std::move(music));
     BGM.playSound(id, volume, 0, Repeating);
 }
@@ -31,7 +36,7 @@ void SoundGame::resumeBGM(std::string id) {
         BGM.removeSound(id);
     }
     std::shared_ptr<Sound> music = Sound::fromLibrary(objBGM.name);
-    if (!music) return;
+    if (!music) return missing(objBGM.name);
     BGM.addSound(id, std::move(music));
     BGM.playSound(id, objBGM.vol, bgmPos, Repeating);
 }
@@ -41,7 +46,10 @@ void SoundGame::resumeBGM(std::string id) {
 bool SoundGame::bindEffect(const std::string& id, const std::string& asset) {
     if (SFX.soundIsAdded(id)) return true;
     std::shared_ptr<Sound> effect = Sound::fromLibrary(asset);
-    if (!effect) return false;
+    if (!effect) {
+        missing(asset);
+        return false;
+    }
     SFX.addSound(id, std::move(effect));
     return true;
 }

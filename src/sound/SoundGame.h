@@ -43,5 +43,6 @@ public:
     static void unmuteSound();
 
     static void reset();
+    static void missing(const std::string& asset);  // says that the sound library lacks an asset
     static bool bindEffect(const std::string& id, const std::string& asset);  // registers on first use                         // everything back to the start of a run (tests)
 };

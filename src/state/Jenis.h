@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/BaseMovieClip.h"
+#include "ui/BaseMovieClip.h"
 
 class Jenis : public BaseMovieClip {
 public:

@@ -157,6 +157,9 @@ void SdlWindow::handle(const SDL_Event& e, const PointerSink& sink, bool& open) 
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+        // While the button is held the window keeps the mouse, so a drag that leaves the
+        // window still moves the tool and its release still arrives.
+        SDL_CaptureMouse(e.type == SDL_MOUSEBUTTONDOWN ? SDL_TRUE : SDL_FALSE);
         emit(PointerKind::Move, toStage(e.button.x, e.button.y));
         emit(e.type == SDL_MOUSEBUTTONDOWN ? PointerKind::Down : PointerKind::Up, toStage(e.button.x, e.button.y));
         break;

@@ -1,5 +1,5 @@
 // Self-advancing clips: one frame per broadcast.
-#include "shell/CAnim.h"
+#include "ui/CAnim.h"
 
 CAnim::CAnim() : BaseMovieClip("update") {
     AddDispatcher();

@@ -1,5 +1,5 @@
-// Base of every clip that does per-frame work: subscribes its Update to the window
-// manager's broadcast, and unsubscribes when it leaves the display tree.
+// Base of every clip that does per-frame work: subscribes its Update to the "update"
+// broadcast (UpdateBroadcast), and unsubscribes when it leaves the display tree.
 #pragma once
 #include <string>
 

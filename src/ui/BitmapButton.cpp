@@ -1,12 +1,11 @@
 // Pixel-exact hover and routed clicks.
-#include "shell/BitmapButton.h"
+#include "ui/BitmapButton.h"
 
 #include <cmath>
 
 #include "runtime/ClassRegistry.h"
 #include "runtime/Compositor.h"
 #include "runtime/Stage.h"
-#include "shell/ButtonRoutes.h"
 
 RT_REGISTER_CLASS("BitmapButton", BitmapButton);
 
@@ -48,5 +47,5 @@ void BitmapButton::onPointerOut(rt::Event&) {
 void BitmapButton::clickButton(rt::Event& e) {
     // The button's own name, never the name of a child of it that was under the pointer;
     // the snapshot does not filter clicks.
-    ButtonRoutes::route(e, name());
+    if (router) router(e, name());
 }

@@ -1,7 +1,7 @@
-// Subscription of clips to the window manager's "update" broadcast.
-#include "shell/BaseMovieClip.h"
+// Subscription of clips to the "update" broadcast.
+#include "ui/BaseMovieClip.h"
 
-#include "shell/Main.h"
+#include "ui/UpdateBroadcast.h"
 
 BaseMovieClip::BaseMovieClip(std::string eventType) : EventType(std::move(eventType)) {
     addEventListener(rt::Events::RemovedFromStage, [this](rt::Event&) { RemoveDispatcher(); });
@@ -11,12 +11,12 @@ BaseMovieClip::~BaseMovieClip() { RemoveDispatcher(); }
 
 void BaseMovieClip::AddDispatcher() {
     if (m_subscription) return;
-    m_subscription = Main::dispatcher().addEventListener(EventType, [this](rt::Event& e) { Update(e); });
+    m_subscription = UpdateBroadcast::dispatcher().addEventListener(EventType, [this](rt::Event& e) { Update(e); });
 }
 
 void BaseMovieClip::RemoveDispatcher() {
     if (!m_subscription) return;
-    Main::dispatcher().removeEventListener(m_subscription);
+    UpdateBroadcast::dispatcher().removeEventListener(m_subscription);
     m_subscription = 0;
 }
 

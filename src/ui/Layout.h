@@ -1,0 +1,85 @@
+// The names a screen relies on, declared once at the top of its file. Each declaration is
+// both the lookup the code uses and an entry of the file's requirement table, which a test
+// checks against the real asset pack, so a name is written in one place only:
+//
+//   const ui::Layout L("GameStep1");
+//   const auto oChar = L.child("oChar");                          // a clip
+//   const auto oBox  = L.child("oTabStage1.oBox", ui::frames(11)); // with at least 11 frames
+//   const auto oMom  = L.child("oMom", ui::labels({"happy"}));    // with these labels
+//   const auto oSkin = L.buttons("oTabStage1.oBox.oSkin", 1, 4);   // oSkin1 .. oSkin4
+//   ...
+//   oChar.in(*this)->gotoAndStop(1);    oSkin.in(*this, 2)->stop2 = true;
+//
+// A lookup that finds nothing (or something of another kind) gives nullptr: callers skip it.
+#pragma once
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "runtime/MovieClip.h"
+#include "runtime/Requires.h"
+#include "runtime/TextField.h"
+#include "ui/BitmapButton.h"
+
+namespace ui {
+
+// What a declared clip must have besides existing.
+struct Need {
+    int frames = 0;                      // at least this many frames
+    std::vector<std::string> labels;     // these labels
+};
+inline Need frames(int n) { return {n, {}}; }
+inline Need labels(std::initializer_list<const char*> names) { return {0, {names.begin(), names.end()}}; }
+inline Need framesAndLabels(int n, std::initializer_list<const char*> names) { return {n, {names.begin(), names.end()}}; }
+
+template <class T = rt::MovieClip>
+class Part {
+public:
+    explicit Part(std::string path) : m_path(std::move(path)) {}
+    const std::string& path() const { return m_path; }
+    T* in(const rt::MovieClip& root) const { return dynamic_cast<T*>(root.findByPath(m_path)); }
+    T* in(const rt::MovieClip* root) const { return root ? in(*root) : nullptr; }
+
+private:
+    std::string m_path;
+};
+
+// A family of like children laid out as a stem and a number (oSkin1 .. oSkin4).
+template <class T = rt::MovieClip>
+class Family {
+public:
+    Family(std::string stem, int first, int last) : m_stem(std::move(stem)), m_first(first), m_last(last) {}
+    Part<T> at(int n) const { return Part<T>(m_stem + std::to_string(n)); }
+    T* in(const rt::MovieClip& root, int n) const { return has(n) ? at(n).in(root) : nullptr; }
+    T* in(const rt::MovieClip* root, int n) const { return root ? in(*root, n) : nullptr; }
+    bool has(int n) const { return n >= m_first && n <= m_last; }
+    int first() const { return m_first; }
+    int last() const { return m_last; }
+
+private:
+    std::string m_stem;
+    int m_first, m_last;
+};
+
+class Layout {
+public:
+    // The library symbol every path starts from; the table is filed under the caller's file.
+    explicit Layout(std::string symbol, const char* file = __builtin_FILE(), int line = __builtin_LINE());
+
+    const std::string& symbol() const { return m_table->symbol; }
+
+    Part<rt::MovieClip> child(const std::string& path, const Need& need = {}) const;
+    Part<BitmapButton> button(const std::string& path) const;
+    Part<rt::DisplayObject> object(const std::string& path) const;      // a clip, a drawing or a text
+    Part<rt::TextField> text(const std::string& path) const;
+    Family<rt::MovieClip> family(const std::string& stem, int first, int last, const Need& need = {}) const;
+    Family<BitmapButton> buttons(const std::string& stem, int first, int last) const;
+    // A name the code reaches by other means (a label of the symbol itself, a frame count).
+    void require(const std::string& path, const Need& need) const;
+
+private:
+    void declare(const std::string& path, bool mustBeClip, const Need& need) const;
+    rt::RequirementTable* m_table;
+};
+
+}  // namespace ui

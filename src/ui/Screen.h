@@ -1,0 +1,71 @@
+// The base of every screen class: the live instance (GetInstance, valid while the window
+// lives) and bindings of clicks, pointer events and frames to the screen's own member
+// operations. A handler is known by (screen, member operation), so binding it again changes
+// nothing and unbinding names it the same way.
+//
+//   class GameStep1 : public ui::Screen<GameStep1> { ... };
+//   bind(oReset, &GameStep1::onReset);                     // void onReset()
+//   bind(oSkin.at(2), &GameStep1::onPick);                 // void onPick(rt::MovieClip& clicked)
+//   bind(*popup, P.button("bCloseUnlock"), &GameStep1::onCloseUnclock);   // void (ui::Popup&)
+#pragma once
+#include "runtime/Event.h"
+#include "runtime/ListenerKey.h"
+#include "ui/Layout.h"
+#include "ui/ScreenBase.h"
+
+namespace ui {
+
+template <class Self>
+class Screen : public ScreenBase {
+public:
+    static Self* GetInstance() { return s_instance; }   // the live screen, or nullptr
+
+protected:
+    using Plain = void (Self::*)();
+    using WithClip = void (Self::*)(rt::MovieClip&);
+    using WithPopup = void (Self::*)(Popup&);
+    using WithEvent = void (Self::*)(rt::Event&);
+
+    Screen() { s_instance = static_cast<Self*>(this); }
+    ~Screen() override {
+        if (s_instance == static_cast<Self*>(this)) s_instance = nullptr;
+    }
+
+    Self* self() { return static_cast<Self*>(this); }
+    template <class T> T* get(const Part<T>& part) const { return part.in(*this); }
+    template <class T> T* get(const Family<T>& family, int n) const { return family.in(*this, n); }
+
+    // Clicks: hand cursor (a BitmapButton keeps its own), optional hover look, the handler.
+    void bind(rt::MovieClip* clip, Plain h, Look look = Look::Plain) {
+        bindClick(clip, rt::handlerKey(self(), h), [s = self(), h](rt::MovieClip&) { (s->*h)(); }, look);
+    }
+    void bind(rt::MovieClip* clip, WithClip h, Look look = Look::Plain) {
+        bindClick(clip, rt::handlerKey(self(), h), [s = self(), h](rt::MovieClip& c) { (s->*h)(c); }, look);
+    }
+    template <class T, class H> void bind(const Part<T>& part, H h, Look look = Look::Plain) {
+        bind(static_cast<rt::MovieClip*>(get(part)), h, look);
+    }
+    template <class T> void bind(Popup& popup, const Part<T>& button, WithPopup h) {
+        popup.bindClick(button.path(), rt::handlerKey(self(), h), [s = self(), h](Popup& p) { (s->*h)(p); });
+    }
+    template <class H> void unbind(rt::MovieClip* clip, H h) { unbindClick(clip, rt::handlerKey(self(), h)); }
+    template <class T, class H> void unbind(const Part<T>& part, H h) { unbind(static_cast<rt::MovieClip*>(get(part)), h); }
+
+    // Pointer events that reach the screen (bubbled from what is under the pointer, or from
+    // the pressed clip while the pointer is held).
+    void onPointer(const std::string& type, WithEvent h) {
+        addEventListener(type, rt::handlerKey(self(), h), [s = self(), h](rt::Event& e) { (s->*h)(e); });
+    }
+    void offPointer(const std::string& type, WithEvent h) { removeEventListener(type, rt::handlerKey(self(), h)); }
+
+    // Once, the next time the clip enters the frame.
+    using ScreenBase::whenFrame;
+    void whenFrame(rt::MovieClip* clip, int frame, Plain h) {
+        ScreenBase::whenFrame(clip, frame, [s = self(), h] { (s->*h)(); });
+    }
+
+private:
+    static inline Self* s_instance = nullptr;
+};
+
+}  // namespace ui

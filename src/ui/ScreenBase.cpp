@@ -1,0 +1,80 @@
+// Bindings, hover, frame hooks and popups of screens.
+#include "ui/ScreenBase.h"
+
+#include <algorithm>
+
+#include "runtime/Report.h"
+#include "runtime/Shape.h"
+#include "runtime/Stage.h"
+#include "ui/BitmapButton.h"
+
+namespace ui {
+
+namespace {
+const rt::ListenerKey kHoverOver = rt::handlerKey(nullptr, "ui.hover.over");
+const rt::ListenerKey kHoverOut = rt::handlerKey(nullptr, "ui.hover.out");
+constexpr uint32_t kAlmostClear = 0x01000000;   // takes the pointer, shows nothing
+}  // namespace
+
+ScreenBase::ScreenBase() = default;
+ScreenBase::~ScreenBase() = default;
+
+void ScreenBase::bindClick(rt::MovieClip* clip, const rt::ListenerKey& key, std::function<void(rt::MovieClip&)> handler,
+                           Look look) {
+    if (!clip) return;
+    // A BitmapButton shows the hand over its own drawn pixels only; it manages that itself.
+    if (!dynamic_cast<::BitmapButton*>(clip)) clip->setUseHandCursor(true);
+    if (look == Look::Hover) hover(clip);
+    clip->addEventListener(rt::Events::Click, key, [clip, handler](rt::Event&) { handler(*clip); });
+}
+
+void ScreenBase::unbindClick(rt::MovieClip* clip, const rt::ListenerKey& key) {
+    if (!clip) return;
+    clip->removeEventListener(rt::Events::Click, key);
+    if (!clip->hasEventListener(rt::Events::Click) && !dynamic_cast<::BitmapButton*>(clip)) clip->setUseHandCursor(false);
+}
+
+void ScreenBase::hover(rt::MovieClip* clip) {
+    if (!clip) return;
+    clip->gotoAndStop(1);
+    clip->addEventListener(rt::Events::MouseOver, kHoverOver, [clip](rt::Event&) { clip->gotoAndStop(2); });
+    clip->addEventListener(rt::Events::MouseOut, kHoverOut, [clip](rt::Event&) { clip->gotoAndStop(1); });
+}
+
+void ScreenBase::whenFrame(rt::MovieClip* clip, int frame, std::function<void()> hook) {
+    if (clip) clip->addFrameHook(frame, std::move(hook));
+}
+
+Popup* ScreenBase::openPopup(const std::string& symbol, const std::string& instanceName, PopupPlace place) {
+    rt::Stage* stage = rt::Stage::current();
+    std::unique_ptr<rt::MovieClip> made = stage ? stage->create(symbol) : nullptr;
+    if (!made) {
+        rt::report("popup: the library has no symbol '" + symbol + "'");
+        return nullptr;
+    }
+    made->setName(instanceName);
+    made->setPosition(0, 0);
+    if (place.modal) {
+        // A clear sheet over the whole stage, beneath the popup's own art, takes every press.
+        auto sheet = std::make_unique<rt::Shape>(rt::Rect{0, 0, double(rt::Stage::Width), double(rt::Stage::Height)},
+                                                 kAlmostClear);
+        made->addChildAt(std::move(sheet), 0);
+    }
+    int index = place.below ? getChildIndex(place.below) : -1;
+    rt::MovieClip* clip = static_cast<rt::MovieClip*>(index >= 0 ? addChildAt(std::move(made), index) : addChild(std::move(made)));
+    auto popup = std::make_shared<Popup>(*this, clip);
+    m_popups.push_back(popup);
+    return popup.get();
+}
+
+Popup* ScreenBase::popup(const std::string& instanceName) const {
+    for (auto it = m_popups.rbegin(); it != m_popups.rend(); ++it)
+        if ((*it)->name() == instanceName) return it->get();
+    return nullptr;
+}
+
+void ScreenBase::popupClosed(Popup& p) {
+    std::erase_if(m_popups, [&p](const std::shared_ptr<Popup>& q) { return q.get() == &p; });
+}
+
+}  // namespace ui
