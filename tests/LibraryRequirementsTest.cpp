@@ -78,19 +78,28 @@ TEST(LibraryRequirements, EveryDeclaredNameIsInTheRealPack) {
     rt::Library lib;
     std::string error;
     ASSERT_TRUE(rt::AssetPack::load(std::string(NEST_BINARY_DIR) + "/assets/library.pack", lib, &error)) << error;
-    for (const std::string& p : rt::Requires::check(lib)) ADD_FAILURE() << p;
+    // The game's own tables; the tests' fixture screens declare names of fixture symbols.
+    std::vector<rt::RequirementTable> game;
+    for (const rt::RequirementTable& t : rt::Requires::all())
+        if (t.file.find("/tests/") == std::string::npos) game.push_back(t);
+    EXPECT_FALSE(game.empty());
+    for (const std::string& p : rt::Requires::check(lib, game)) ADD_FAILURE() << p;
 }
 
-// A quoted name handed straight to a lookup must stand in the file's RT_REQUIRES tables
-// (as a path, a part of one, or a label), so no lookup goes unchecked.
+// A quoted name handed straight to a lookup must stand in the file's declarations (an
+// RT_REQUIRES table, or a ui::Layout declaration: as a path, a part of one, or a label), so
+// no lookup goes unchecked. Screens go further: they reach children only through declared
+// handles, and leave the hand cursor to the bindings.
 TEST(LibraryRequirements, GameSourcesDeclareTheNamesTheyLookUp) {
     namespace fs = std::filesystem;
     const std::regex lookup(R"((findByPath|getChildByName|clip|gotoAndStop|gotoAndPlay|frameOfLabel|child<[^>]*>)\(\s*"([^"]*)\")");
     const std::regex lookupByConstant(R"((findByPath|getChildByName|clip|gotoAndStop|gotoAndPlay|frameOfLabel|child<[^>]*>)\(\s*([A-Za-z_][A-Za-z0-9_]*)\s*\))");
+    const std::regex childLookup(R"((findByPath|getChildByName|clip|child<[^>]*>)\(\s*"([^"]*)\")");
     const std::regex constant(R"re(([A-Za-z_][A-Za-z0-9_]*)\s*(?:\[\s*\])?\s*=\s*"([^"]*)")re");
     const std::regex literal("\"([^\"]*)\"");
     int files = 0;
-    for (const char* folder : {"shell", "state", "sound", "steps", "album"}) {
+    for (const char* folder : {"ui", "shell", "state", "sound", "steps", "album"}) {
+        const bool screens = std::string(folder) == "shell" || std::string(folder) == "steps" || std::string(folder) == "album";
         fs::path dir = fs::path(NEST_SOURCE_DIR) / "src" / folder;
         if (!fs::is_directory(dir)) continue;
         for (auto& e : fs::directory_iterator(dir)) {
@@ -98,13 +107,18 @@ TEST(LibraryRequirements, GameSourcesDeclareTheNamesTheyLookUp) {
             ++files;
             std::string text = readAll(e.path());
             std::set<std::string> declared;
-            for (size_t at = text.find("RT_REQUIRES("); at != std::string::npos; at = text.find("RT_REQUIRES(", at + 1)) {
-                size_t depth = 0, end = at + 11;
-                for (; end < text.size(); ++end) {
-                    if (text[end] == '(') ++depth;
-                    else if (text[end] == ')' && --depth == 0) break;
+            // The text of each declaration: from its opening word to the matching bracket.
+            auto declarations = [&text](const std::string& opening, auto&& each) {
+                for (size_t at = text.find(opening); at != std::string::npos; at = text.find(opening, at + 1)) {
+                    size_t depth = 0, end = at + opening.size() - 1;
+                    for (; end < text.size(); ++end) {
+                        if (text[end] == '(') ++depth;
+                        else if (text[end] == ')' && --depth == 0) break;
+                    }
+                    each(text.substr(at, end - at));
                 }
-                std::string table = text.substr(at, end - at);
+            };
+            auto declare = [&](const std::string& table) {
                 for (std::sregex_iterator it(table.begin(), table.end(), literal), stop; it != stop; ++it) {
                     std::string path = (*it)[1];
                     // Every run of whole parts counts: "a.b.c" declares "a", "b.c", "a.b" and so on.
@@ -116,7 +130,10 @@ TEST(LibraryRequirements, GameSourcesDeclareTheNamesTheyLookUp) {
                         for (size_t j = i; j < parts.size(); ++j) declared.insert(run += (j > i ? "." : "") + parts[j]);
                     }
                 }
-            }
+            };
+            declarations("RT_REQUIRES(", declare);
+            for (const char* opening : {".child(", ".button(", ".object(", ".text(", ".family(", ".buttons(", ".require("})
+                declarations(opening, declare);
             // Names kept in constants (const char* const kPlay = "bPlay") count where the constant is looked up.
             std::map<std::string, std::string> constants;
             for (std::sregex_iterator it(text.begin(), text.end(), constant), stop; it != stop; ++it) constants[(*it)[1]] = (*it)[2];
@@ -126,8 +143,13 @@ TEST(LibraryRequirements, GameSourcesDeclareTheNamesTheyLookUp) {
                 if (constants.count((*it)[2])) names.push_back(constants[(*it)[2]]);
             for (const std::string& name : names) {
                 if (!declared.count(name))
-                    ADD_FAILURE() << e.path().string() << ": looks up \"" << name << "\" without declaring it in an RT_REQUIRES table";
+                    ADD_FAILURE() << e.path().string() << ": looks up \"" << name << "\" without declaring it";
             }
+            if (!screens) continue;
+            for (std::sregex_iterator it(text.begin(), text.end(), childLookup), stop; it != stop; ++it)
+                ADD_FAILURE() << e.path().string() << ": fetches the child \"" << (*it)[2] << "\" by a string; declare a handle with ui::Layout";
+            if (text.find("setUseHandCursor(") != std::string::npos)
+                ADD_FAILURE() << e.path().string() << ": sets the hand cursor itself; bind the clip instead";
         }
     }
     EXPECT_GT(files, 0);

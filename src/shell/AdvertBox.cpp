@@ -2,23 +2,25 @@
 #include "shell/AdvertBox.h"
 
 #include "runtime/ClassRegistry.h"
-#include "runtime/Requires.h"
 #include "runtime/Event.h"
 #include "shell/Global.h"
+#include "ui/Binding.h"
+#include "ui/Layout.h"
 
 RT_REGISTER_CLASS("AdvertBoxLeft", AdvertBox);
 RT_REGISTER_CLASS("AdvertBoxRight", AdvertBox);
-RT_REQUIRES("AdvertBoxLeft", rt::needChild("bOther1"));
-RT_REQUIRES("AdvertBoxRight", rt::needChild("bOther2"));
+namespace {
+const auto bOther1 = ui::Layout("AdvertBoxLeft").child("bOther1");
+const auto bOther2 = ui::Layout("AdvertBoxRight").child("bOther2");
+const rt::ListenerKey kOpen = rt::handlerKey(nullptr, "advert.open");
+}  // namespace
 
 AdvertBox::AdvertBox() {
     addFrameScript(1, [this] {
-        if (m_armed) return;
-        m_armed = true;
-        for (const char* name : {"bOther1", "bOther2"})
-            if (rt::MovieClip* b = clip(name)) {
-                b->setUseHandCursor(true);
-                b->addEventListener(rt::Events::Click, [](rt::Event& e) { Global::otherGames(e); });
-            }
+        for (rt::MovieClip* b : {bOther1.in(*this), bOther2.in(*this)})
+            ui::bindClick(b, kOpen, [](rt::MovieClip& button) {
+                rt::Event e{rt::Events::Click, &button, &button};
+                Global::otherGames(e);
+            });
     });
 }

@@ -7,5 +7,4 @@ class AdvertBox : public rt::MovieClip {
 public:
     AdvertBox();
 private:
-    bool m_armed = false;
 };

@@ -5,24 +5,24 @@
 #include "runtime/ClassRegistry.h"
 #include "runtime/Event.h"
 #include "runtime/LocalStore.h"
-#include "runtime/Requires.h"
 #include "runtime/Stage.h"
 #include "shell/Global.h"
 #include "state/DataGame.h"
 
 RT_REGISTER_CLASS("Confirmation", Confirmation);
-RT_REQUIRES("Confirmation", rt::needChild("bExit"), rt::needChild("bMoreGames"));
+
+namespace {
+const ui::Layout L("Confirmation");
+const auto bExit = L.child("bExit");
+const auto bMoreGames = L.child("bMoreGames");
+}  // namespace
 
 Confirmation::Confirmation() {
-    if (rt::MovieClip* exit = clip("bExit")) {
-        exit->setUseHandCursor(true);
-        exit->addEventListener(rt::Events::Click, [this](rt::Event&) { exitGame(); });
-    }
-    if (rt::MovieClip* more = clip("bMoreGames")) {
-        more->setUseHandCursor(true);
-        more->addEventListener(rt::Events::Click, [](rt::Event& e) { Global::moreGames(&e); });
-    }
+    bind(bExit, &Confirmation::exitGame);
+    bind(bMoreGames, &Confirmation::onMoreGames);
 }
+
+void Confirmation::onMoreGames(rt::MovieClip&) { Global::moreGames(nullptr); }
 
 void Confirmation::exitGame() {
     rt::Stage* s = rt::Stage::current();

@@ -2,11 +2,15 @@
 // handles its own two buttons: bExit sends the exiting notice, flushes the save record and
 // ends the program; bMoreGames opens the maker's portal.
 #pragma once
-#include "runtime/MovieClip.h"
+#include "runtime/Event.h"
+#include "ui/Screen.h"
 
-class Confirmation : public rt::MovieClip {
+class Confirmation : public ui::Screen<Confirmation> {
 public:
     Confirmation();
 
     void exitGame();                // what bExit does
+
+private:
+    void onMoreGames(rt::MovieClip& button);
 };

@@ -2,9 +2,9 @@
 // record, which every later screen relies on. Its buttons bPlay and bMoreGames are
 // BitmapButtons routed centrally (rows "bPlay", "bMoreGames").
 #pragma once
-#include "runtime/MovieClip.h"
+#include "ui/Screen.h"
 
-class MainMenu : public rt::MovieClip {
+class MainMenu : public ui::Screen<MainMenu> {
 public:
     MainMenu();
 };

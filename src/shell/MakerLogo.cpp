@@ -1,17 +1,13 @@
-// MakerLogo: arms itself on its frame 1.
+// MakerLogo: arms itself on its frame 1 (again on each return to it: one binding).
 #include "shell/MakerLogo.h"
 
 #include "runtime/ClassRegistry.h"
 #include "runtime/Event.h"
 #include "shell/Global.h"
+#include "ui/Binding.h"
 
 RT_REGISTER_CLASS("MakerLogo", MakerLogo);
 
 MakerLogo::MakerLogo() {
-    addFrameScript(1, [this] {
-        if (m_armed) return;
-        m_armed = true;
-        setUseHandCursor(true);
-        addEventListener(rt::Events::MouseDown, [](rt::Event& e) { Global::moreLogo(&e); });
-    });
+    addFrameScript(1, [this] { ui::bindPress(this, rt::handlerKey(this, "link"), [](rt::Event& e) { Global::moreLogo(&e); }); });
 }

@@ -7,5 +7,4 @@ class MakerLogo : public rt::MovieClip {
 public:
     MakerLogo();
 private:
-    bool m_armed = false;
 };

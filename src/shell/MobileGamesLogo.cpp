@@ -4,6 +4,7 @@
 #include "runtime/ClassRegistry.h"
 #include "runtime/Event.h"
 #include "shell/Global.h"
+#include "ui/Binding.h"
 
 RT_REGISTER_CLASS("MobileGamesLogo", MobileGamesLogo);
 
@@ -12,8 +13,7 @@ MobileGamesLogo::MobileGamesLogo() {
         if (m_hidden) return;
         if (!m_asked) {
             m_asked = true;
-            setUseHandCursor(true);
-            addEventListener(rt::Events::MouseDown, [this](rt::Event& e) {
+            ui::bindPress(this, rt::handlerKey(this, "link"), [this](rt::Event& e) {
                 if (!m_hidden) Global::androidGames(&e);
             });
             if (Global::siteLock()) {

@@ -8,7 +8,6 @@
 #include "platform/AudioPort.h"
 #include "platform/SystemPort.h"
 #include "runtime/ClassRegistry.h"
-#include "runtime/Requires.h"
 #include "runtime/Stage.h"
 #include "shell/Global.h"
 #include "shell/Main.h"
@@ -17,14 +16,13 @@
 RT_REGISTER_CLASS("Preloader", Preloader);
 
 namespace {
-const char* const kLogo = "mLogo";
-const char* const kUrl = "bURL";
-const char* const kPlay = "bPlay";
-const char* const kBar = "oBar";
+const ui::Layout L("Preloader");
+const auto mLogo = L.child("mLogo", ui::frames(2));   // frame 2: the hover animation
+const auto bURL = L.child("bURL");
+const auto bPlay = L.child("bPlay");                  // from frame 306 on
+const auto oBar = L.child("oBar");
+const auto whole = L.require("", ui::frames(Preloader::FRAME_LAST));
 }  // namespace
-
-RT_REQUIRES("Preloader", rt::needChild("mLogo"), rt::needChild("bURL"), rt::needChild("bPlay"), rt::needChild("oBar"),
-            rt::needFrames("", Preloader::FRAME_LAST), rt::needFrames("mLogo", 2));
 
 // ---- construction -------------------------------------------------------------------
 
@@ -46,14 +44,9 @@ Preloader::~Preloader() {
 // ---- frame scripts ------------------------------------------------------------------
 
 void Preloader::frame1() {
-    if (!m_linksArmed) {
-        m_linksArmed = true;
-        for (const char* name : {kUrl, kLogo})
-            if (rt::MovieClip* c = clip(name))
-                c->addEventListener(rt::Events::MouseDown, [](rt::Event& e) { Global::moreSplash(&e); });
-        if (rt::MovieClip* logo = clip(kLogo)) logo->setUseHandCursor(true);
-        if (rt::MovieClip* url = clip(kUrl)) url->setUseHandCursor(true);
-    }
+    // The frame comes round again only through a goto; bindings made twice are one.
+    bindPress(mLogo, &Preloader::onLinkPress);
+    bindPress(bURL, &Preloader::onLinkPress);
     rt::Stage* s = rt::Stage::current();
     uint64_t total = s && s->platform().system ? s->platform().system->totalBytes() : 0;
     bytestotal = total == 0 ? FALLBACK_TOTAL : total;
@@ -61,23 +54,17 @@ void Preloader::frame1() {
     showProgress(0);
 }
 
-void Preloader::frame82() {
-    if (m_logoHoverArmed) return;
-    m_logoHoverArmed = true;
-    if (rt::MovieClip* logo = clip(kLogo))
-        logo->addEventListener(rt::Events::MouseOver, [logo](rt::Event&) { logo->gotoAndStop(2); });
-}
+void Preloader::frame82() { on(get(mLogo), rt::Events::MouseOver, &Preloader::onLogoOver); }
 
 void Preloader::frame306() {
-    if (m_playArmed) return;
-    m_playArmed = true;
-    rt::MovieClip* playButton = clip(kPlay);
-    if (!playButton) return;
-    playButton->setUseHandCursor(true);
-    playButton->addEventListener(rt::Events::MouseDown, [this](rt::Event&) { exitScreen(); });
-    playButton->addEventListener(rt::Events::MouseOver, [this](rt::Event&) {
-        if (rt::MovieClip* logo = clip(kLogo)) logo->gotoAndStop(2);
-    });
+    bindPress(bPlay, &Preloader::exitScreen);
+    on(bPlay, rt::Events::MouseOver, &Preloader::onLogoOver);
+}
+
+void Preloader::onLinkPress(rt::Event& e) { Global::moreSplash(&e); }
+
+void Preloader::onLogoOver() {
+    if (rt::MovieClip* logo = get(mLogo)) logo->gotoAndStop(2);
 }
 
 void Preloader::exitScreen() {
@@ -114,7 +101,7 @@ void Preloader::checkLoading() {
 void Preloader::showProgress(uint64_t loaded) {
     // The bar moves with the frames up to the wait, and no further than the bytes loaded, so
     // that it stands still while loading holds the screen.
-    rt::MovieClip* bar = clip(kBar);
+    rt::MovieClip* bar = get(oBar);
     if (!bar) return;
     double byFrames = std::min(1.0, double(currentFrame()) / FRAME_WAIT);
     double byBytes = bytestotal ? std::min(1.0, double(loaded) / double(bytestotal)) : 1.0;

@@ -9,10 +9,11 @@
 #pragma once
 #include <cstdint>
 
+#include "runtime/Event.h"
 #include "runtime/EventDispatcher.h"
-#include "runtime/MovieClip.h"
+#include "ui/Screen.h"
 
-class Preloader : public rt::MovieClip {
+class Preloader : public ui::Screen<Preloader> {
 public:
     static constexpr int FRAME_WAIT = 250;
     static constexpr int FRAME_LOGO_HOVER = 82;
@@ -34,12 +35,11 @@ private:
     void frame306();
     void frame340();
     void checkLoading();                        // once per displayed frame until loading is seen done
+    void onLinkPress(rt::Event& e);             // the maker's logo and address
+    void onLogoOver();
     void exitScreen();                          // the first press on Play
     void showProgress(uint64_t loaded);
 
     rt::ListenerId m_check = 0;
-    bool m_linksArmed = false;
-    bool m_logoHoverArmed = false;
-    bool m_playArmed = false;
     bool m_leaving = false;
 };

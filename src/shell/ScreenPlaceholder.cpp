@@ -15,18 +15,11 @@ RT_REQUIRES("Ending", rt::needChild("oBack"), rt::needFrames("oBack", 2));
 RT_REQUIRES("Bestiary", rt::needChild("oBack"), rt::needFrames("oBack", 2));
 
 namespace {
-const char* const kBack = "oBack";
-}
+// Every placeholder window has it (declared above, window by window).
+const ui::Part<> oBack("oBack");
+}  // namespace
 
-ScreenPlaceholder::ScreenPlaceholder() {
-    rt::MovieClip* back = clip(kBack);
-    if (!back) return;
-    back->stop();
-    back->setUseHandCursor(true);
-    back->addEventListener(rt::Events::MouseOver, [back](rt::Event&) { back->gotoAndStop(2); });
-    back->addEventListener(rt::Events::MouseOut, [back](rt::Event&) { back->gotoAndStop(1); });
-    back->addEventListener(rt::Events::Click, [this](rt::Event&) { onBackClick(); });
-}
+ScreenPlaceholder::ScreenPlaceholder() { bind(oBack, &ScreenPlaceholder::onBackClick, ui::Look::Hover); }
 
 void ScreenPlaceholder::onBackClick() {
     Main* main = Main::GetInstance();

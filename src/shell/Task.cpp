@@ -2,36 +2,38 @@
 #include "shell/Task.h"
 
 #include "runtime/ClassRegistry.h"
-#include "runtime/Requires.h"
 #include "shell/ButtonRoutes.h"
 #include "shell/Global.h"
 #include "shell/Main.h"
-#include "state/DataGame.h"
 #include "sound/SoundGame.h"
+#include "state/DataGame.h"
+#include "ui/Layout.h"
 
 RT_REGISTER_CLASS("Task", Task);
-RT_REQUIRES("Task",
-            rt::needChild("oStep1.oCentang"), rt::needChild("oStep2.oCentang"), rt::needChild("oStep3.oCentang"),
-            rt::needChild("oStep4.oCentang"), rt::needFrames("oStep1", 3), rt::needFrames("oStep2", 3),
-            rt::needFrames("oStep3", 3), rt::needFrames("oStep4", 3), rt::needFrames("oPopUp", 5),
-            rt::needChild("oPopUp.bPlaySatu"), rt::needChild("oPopUp.bPlayDua"), rt::needChild("oPopUp.bPlayTiga"),
-            rt::needChild("oPopUp.bPlayEmpat"), rt::needChild("oAlbum.oPendar"), rt::needFrames("oAlbum", 2),
-            rt::needChild("oPopUpAlbum"), rt::needChild("oComplete"), rt::needChild("bMoreGames"));
 
-Task* Task::GetInstance() { return s_instance; }
+namespace {
+const ui::Layout L("Task");
+const auto oStep = L.family("oStep", 1, 4, ui::frames(3));          // frame 1 not open, 2 open, 3 chosen
+const auto oCentang = L.family("oStep{}.oCentang", 1, 4);            // the tick of each step card
+const auto oPopUp = L.child("oPopUp", ui::frames(5));                // frame N + 1: the popup of step N
+const auto oAlbum = L.child("oAlbum", ui::frames(2));                // frame 1 locked, 2 open
+const auto oPendar = L.child("oAlbum.oPendar");                      // the album's glow
+const auto oPopUpAlbum = L.child("oPopUpAlbum");
+const auto oComplete = L.child("oComplete");
+// Routed buttons of the layout.
+const auto bPlaySatu = L.require("oPopUp.bPlaySatu");
+const auto bPlayDua = L.require("oPopUp.bPlayDua");
+const auto bPlayTiga = L.require("oPopUp.bPlayTiga");
+const auto bPlayEmpat = L.require("oPopUp.bPlayEmpat");
+const auto bMoreGames = L.require("bMoreGames");
+}  // namespace
 
-Task::~Task() {
-    if (s_instance == this) s_instance = nullptr;
-}
-
-rt::MovieClip* Task::step(int n) const { return clip(STEP + std::to_string(n)); }
+rt::MovieClip* Task::step(int n) const { return get(oStep, n); }
 
 Task::Task() {
-    s_instance = this;
-    auto tick = [this](int n) { return step(n) ? step(n)->clip(TICK) : nullptr; };
-    rt::MovieClip* album = clip(ALBUM);
-    rt::MovieClip* albumPopup = clip(ALBUM_POPUP);
-    rt::MovieClip* complete = clip(COMPLETE);
+    rt::MovieClip* album = get(oAlbum);
+    rt::MovieClip* albumPopup = get(oPopUpAlbum);
+    rt::MovieClip* complete = get(oComplete);
     const bool locked = DataGame::isLocked();
 
     // 1.
@@ -45,15 +47,10 @@ Task::Task() {
     if (album) {
         if (!locked) {
             album->gotoAndStop(2);
-            album->setUseHandCursor(true);
-            album->addEventListener(rt::Events::Click, [this](rt::Event& e) { onAlbumClick(e); });
-            album->addEventListener(rt::Events::MouseOver, [albumPopup](rt::Event&) {
-                if (albumPopup) albumPopup->setVisible(true);
-            });
-            album->addEventListener(rt::Events::MouseOut, [albumPopup](rt::Event&) {
-                if (albumPopup) albumPopup->setVisible(false);
-            });
-        } else if (rt::MovieClip* glow = album->clip(GLOW)) {
+            bind(album, &Task::onAlbumClick);
+            on(album, rt::Events::MouseOver, &Task::onAlbumOver);
+            on(album, rt::Events::MouseOut, &Task::onAlbumOut);
+        } else if (rt::MovieClip* glow = get(oPendar)) {
             glow->setVisible(false);
         }
     }
@@ -66,7 +63,7 @@ Task::Task() {
     DataGame::FINISH = !locked;
     // 6.
     for (int n = 1; n <= 4; ++n)
-        if (rt::MovieClip* t = tick(n)) Global::setMouseEnable(t, false);
+        if (rt::MovieClip* t = get(oCentang, n)) Global::setMouseEnable(t, false);
 
     if (!DataGame::FINISH) {
         // 7. First play-through: the steps up to STEPNOW are open, the earlier ones ticked,
@@ -74,11 +71,11 @@ Task::Task() {
         const int now = DataGame::STEPNOW;
         makeClickable(now);
         for (int n = 1; n <= 4; ++n)
-            if (rt::MovieClip* t = tick(n)) t->setVisible(false);
+            if (rt::MovieClip* t = get(oCentang, n)) t->setVisible(false);
         for (int n = 1; n <= now && n <= 4; ++n) {
             if (rt::MovieClip* s = step(n)) s->gotoAndStop(2);
             if (n < now)
-                if (rt::MovieClip* t = tick(n)) t->setVisible(true);
+                if (rt::MovieClip* t = get(oCentang, n)) t->setVisible(true);
         }
     } else {
         // 8. Replay: steps 1-3 open and ticked; step 4 only while BUKAST4.
@@ -90,7 +87,7 @@ Task::Task() {
             if (complete) complete->setVisible(true);
             if (rt::MovieClip* s = step(4)) s->gotoAndStop(1);
         }
-        if (rt::MovieClip* t = tick(4)) t->setVisible(false);
+        if (rt::MovieClip* t = get(oCentang, 4)) t->setVisible(false);
         for (int n = 1; n <= 3; ++n) {
             if (rt::MovieClip* s = step(n)) s->gotoAndStop(2);
             makeClickable(n);
@@ -98,33 +95,33 @@ Task::Task() {
     }
 }
 
-void Task::makeClickable(int n) {
-    if (n < 1 || n > 4) return;
-    rt::MovieClip* s = step(n);
-    if (!s || m_clickable[n]) return;
-    m_clickable[n] = true;
-    s->setUseHandCursor(true);
-    s->addEventListener(rt::Events::Click, [this](rt::Event& e) { onStepClick(e); });
-}
+// A card made clickable twice still answers a click once.
+void Task::makeClickable(int n) { bind(step(n), &Task::onStepClick); }
 
 // ---- handlers -----------------------------------------------------------------------
 
-void Task::onStepClick(rt::Event& e) {
-    auto* clicked = dynamic_cast<rt::MovieClip*>(e.currentTarget);
-    if (!clicked) return;
+void Task::onStepClick(rt::MovieClip& clicked) {
     // 1. One click sound at a time.
     if (!SoundGame::SFX.soundIsPlaying("SOUNDCLICK")) ButtonRoutes::playClick();
     // 2.
-    const int n = Global::getNumber(clicked->name());
-    if (rt::MovieClip* popup = clip(POPUP)) popup->gotoAndStop(n + 1);
+    const int n = Global::getNumber(clicked.name());
+    if (rt::MovieClip* popup = get(oPopUp)) popup->gotoAndStop(n + 1);
     // 3.
     for (int k = 1; k <= 4; ++k)
         if (rt::MovieClip* s = step(k); s && k != n && s->currentFrame() == 3) s->gotoAndStop(2);
     // 4.
-    if (clicked->currentFrame() == 2) clicked->gotoAndStop(3);
+    if (clicked.currentFrame() == 2) clicked.gotoAndStop(3);
 }
 
-void Task::onAlbumClick(rt::Event&) {
+void Task::onAlbumClick() {
     ButtonRoutes::playClick();
     if (Main* m = Main::GetInstance()) m->changeWindowFromTo("Task", "Bestiary");
+}
+
+void Task::onAlbumOver() {
+    if (rt::MovieClip* p = get(oPopUpAlbum)) p->setVisible(true);
+}
+
+void Task::onAlbumOut() {
+    if (rt::MovieClip* p = get(oPopUpAlbum)) p->setVisible(false);
 }

@@ -3,20 +3,20 @@
 
 #include "runtime/ClassRegistry.h"
 #include "sound/SoundGame.h"
+#include "ui/Binding.h"
 
 RT_REGISTER_CLASS("SoundButton", SoundButton);
 
 SoundButton::SoundButton() {
     gotoAndStop(SoundGame::isMuted ? 2 : 1);
-    setUseHandCursor(true);  // clickable like every other button of the screen
-    addEventListener(rt::Events::Click, &SoundButton::toggleSound);
+    ui::bindClick(this, rt::handlerKey(this, &SoundButton::toggleSound), [this](rt::MovieClip&) { toggleSound(); });
 }
 
-void SoundButton::toggleSound(rt::Event& e) {
+void SoundButton::toggleSound() {
     if (SoundGame::isMuted)
         SoundGame::unmuteSound();
     else
         SoundGame::muteSound();
     SoundGame::isMuted = !SoundGame::isMuted;
-    if (auto* button = dynamic_cast<rt::MovieClip*>(e.currentTarget)) button->gotoAndStop(SoundGame::isMuted ? 2 : 1);
+    gotoAndStop(SoundGame::isMuted ? 2 : 1);
 }

@@ -7,5 +7,5 @@
 class SoundButton : public rt::MovieClip {
 public:
     SoundButton();
-    static void toggleSound(rt::Event& e);   // click handler: flip the mute, show it on the clicked button
+    void toggleSound();                      // click handler: flip the mute, show it on this button
 };

@@ -11,7 +11,16 @@ void Layout::declare(const std::string& path, bool mustBeClip, const Need& need)
     for (const std::string& label : need.labels) m_table->items.push_back(rt::needLabel(path, label));
 }
 
-void Layout::require(const std::string& path, const Need& need) const { declare(path, !path.empty() || need.frames > 0, need); }
+std::string familyPath(const std::string& pattern, int n) {
+    size_t at = pattern.find("{}");
+    if (at == std::string::npos) return pattern + std::to_string(n);
+    return pattern.substr(0, at) + std::to_string(n) + pattern.substr(at + 2);
+}
+
+Part<rt::MovieClip> Layout::require(const std::string& path, const Need& need) const {
+    declare(path, !path.empty() || need.frames > 0, need);
+    return Part<rt::MovieClip>(path);
+}
 
 Part<rt::MovieClip> Layout::child(const std::string& path, const Need& need) const {
     declare(path, true, need);
@@ -33,14 +42,14 @@ Part<rt::TextField> Layout::text(const std::string& path) const {
     return Part<rt::TextField>(path);
 }
 
-Family<rt::MovieClip> Layout::family(const std::string& stem, int first, int last, const Need& need) const {
-    for (int n = first; n <= last; ++n) declare(stem + std::to_string(n), true, need);
-    return Family<rt::MovieClip>(stem, first, last);
+Family<rt::MovieClip> Layout::family(const std::string& pattern, int first, int last, const Need& need) const {
+    for (int n = first; n <= last; ++n) declare(familyPath(pattern, n), true, need);
+    return Family<rt::MovieClip>(pattern, first, last);
 }
 
-Family<BitmapButton> Layout::buttons(const std::string& stem, int first, int last) const {
-    for (int n = first; n <= last; ++n) declare(stem + std::to_string(n), true, {});
-    return Family<BitmapButton>(stem, first, last);
+Family<BitmapButton> Layout::buttons(const std::string& pattern, int first, int last) const {
+    for (int n = first; n <= last; ++n) declare(familyPath(pattern, n), true, {});
+    return Family<BitmapButton>(pattern, first, last);
 }
 
 }  // namespace ui

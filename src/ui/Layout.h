@@ -44,12 +44,15 @@ private:
     std::string m_path;
 };
 
-// A family of like children laid out as a stem and a number (oSkin1 .. oSkin4).
+// A family of like children laid out as a stem and a number (oSkin1 .. oSkin4). "{}" in the
+// pattern stands for the number ("oStep{}.oCentang"); without it the number ends the path.
+std::string familyPath(const std::string& pattern, int n);
+
 template <class T = rt::MovieClip>
 class Family {
 public:
-    Family(std::string stem, int first, int last) : m_stem(std::move(stem)), m_first(first), m_last(last) {}
-    Part<T> at(int n) const { return Part<T>(m_stem + std::to_string(n)); }
+    Family(std::string pattern, int first, int last) : m_pattern(std::move(pattern)), m_first(first), m_last(last) {}
+    Part<T> at(int n) const { return Part<T>(familyPath(m_pattern, n)); }
     T* in(const rt::MovieClip& root, int n) const { return has(n) ? at(n).in(root) : nullptr; }
     T* in(const rt::MovieClip* root, int n) const { return root ? in(*root, n) : nullptr; }
     bool has(int n) const { return n >= m_first && n <= m_last; }
@@ -57,7 +60,7 @@ public:
     int last() const { return m_last; }
 
 private:
-    std::string m_stem;
+    std::string m_pattern;
     int m_first, m_last;
 };
 
@@ -72,10 +75,11 @@ public:
     Part<BitmapButton> button(const std::string& path) const;
     Part<rt::DisplayObject> object(const std::string& path) const;      // a clip, a drawing or a text
     Part<rt::TextField> text(const std::string& path) const;
-    Family<rt::MovieClip> family(const std::string& stem, int first, int last, const Need& need = {}) const;
-    Family<BitmapButton> buttons(const std::string& stem, int first, int last) const;
-    // A name the code reaches by other means (a label of the symbol itself, a frame count).
-    void require(const std::string& path, const Need& need) const;
+    Family<rt::MovieClip> family(const std::string& pattern, int first, int last, const Need& need = {}) const;
+    Family<BitmapButton> buttons(const std::string& pattern, int first, int last) const;
+    // A name the game relies on without looking it up here (a routed button, a label of the
+    // symbol itself when the path is ""), checked like the others.
+    Part<rt::MovieClip> require(const std::string& path, const Need& need = {}) const;
 
 private:
     void declare(const std::string& path, bool mustBeClip, const Need& need) const;

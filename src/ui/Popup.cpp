@@ -1,7 +1,7 @@
 // Popups: closing and button binding.
 #include "ui/Popup.h"
 
-#include "runtime/Event.h"
+#include "ui/Binding.h"
 #include "ui/ScreenBase.h"
 
 namespace ui {
@@ -23,10 +23,9 @@ void Popup::bindClick(const std::string& path, const rt::ListenerKey& key, std::
     if (!m_clip) return;
     auto* button = dynamic_cast<rt::MovieClip*>(path.empty() ? m_clip : m_clip->findByPath(path));
     if (!button) return;
-    button->setUseHandCursor(true);
     // The popup object outlives the click that closes it: the handler holds it.
     std::weak_ptr<Popup> self = weak_from_this();
-    button->addEventListener(rt::Events::Click, key, [self, handler](rt::Event&) {
+    ui::bindClick(button, key, [self, handler](rt::MovieClip&) {
         if (auto p = self.lock(); p && p->isOpen()) handler(*p);
     });
 }

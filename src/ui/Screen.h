@@ -37,10 +37,10 @@ protected:
 
     // Clicks: hand cursor (a BitmapButton keeps its own), optional hover look, the handler.
     void bind(rt::MovieClip* clip, Plain h, Look look = Look::Plain) {
-        bindClick(clip, rt::handlerKey(self(), h), [s = self(), h](rt::MovieClip&) { (s->*h)(); }, look);
+        ui::bindClick(clip, rt::handlerKey(self(), h), [s = self(), h](rt::MovieClip&) { (s->*h)(); }, look);
     }
     void bind(rt::MovieClip* clip, WithClip h, Look look = Look::Plain) {
-        bindClick(clip, rt::handlerKey(self(), h), [s = self(), h](rt::MovieClip& c) { (s->*h)(c); }, look);
+        ui::bindClick(clip, rt::handlerKey(self(), h), [s = self(), h](rt::MovieClip& c) { (s->*h)(c); }, look);
     }
     template <class T, class H> void bind(const Part<T>& part, H h, Look look = Look::Plain) {
         bind(static_cast<rt::MovieClip*>(get(part)), h, look);
@@ -48,15 +48,35 @@ protected:
     template <class T> void bind(Popup& popup, const Part<T>& button, WithPopup h) {
         popup.bindClick(button.path(), rt::handlerKey(self(), h), [s = self(), h](Popup& p) { (s->*h)(p); });
     }
-    template <class H> void unbind(rt::MovieClip* clip, H h) { unbindClick(clip, rt::handlerKey(self(), h)); }
+    template <class H> void unbind(rt::MovieClip* clip, H h) { ui::unbindClick(clip, rt::handlerKey(self(), h)); }
     template <class T, class H> void unbind(const Part<T>& part, H h) { unbind(static_cast<rt::MovieClip*>(get(part)), h); }
 
+    // Presses (links open on the press): the hand cursor and the handler.
+    void bindPress(rt::MovieClip* clip, WithEvent h) {
+        ui::bindPress(clip, rt::handlerKey(self(), h), [s = self(), h](rt::Event& e) { (s->*h)(e); });
+    }
+    void bindPress(rt::MovieClip* clip, Plain h) {
+        ui::bindPress(clip, rt::handlerKey(self(), h), [s = self(), h](rt::Event&) { (s->*h)(); });
+    }
+    template <class T, class H> void bindPress(const Part<T>& part, H h) { bindPress(static_cast<rt::MovieClip*>(get(part)), h); }
+
+    // Any event of a clip (a press, a hover) to a handler, once per key.
+    void on(rt::MovieClip* clip, const std::string& type, WithEvent h) {
+        if (clip) clip->addEventListener(type, rt::handlerKey(self(), h), [s = self(), h](rt::Event& e) { (s->*h)(e); });
+    }
+    void on(rt::MovieClip* clip, const std::string& type, Plain h) {
+        if (clip) clip->addEventListener(type, rt::handlerKey(self(), h), [s = self(), h](rt::Event&) { (s->*h)(); });
+    }
+    template <class T, class H> void on(const Part<T>& part, const std::string& type, H h) {
+        on(static_cast<rt::MovieClip*>(get(part)), type, h);
+    }
+    template <class H> void off(rt::MovieClip* clip, const std::string& type, H h) {
+        if (clip) clip->removeEventListener(type, rt::handlerKey(self(), h));
+    }
     // Pointer events that reach the screen (bubbled from what is under the pointer, or from
     // the pressed clip while the pointer is held).
-    void onPointer(const std::string& type, WithEvent h) {
-        addEventListener(type, rt::handlerKey(self(), h), [s = self(), h](rt::Event& e) { (s->*h)(e); });
-    }
-    void offPointer(const std::string& type, WithEvent h) { removeEventListener(type, rt::handlerKey(self(), h)); }
+    template <class H> void onPointer(const std::string& type, H h) { on(this, type, h); }
+    template <class H> void offPointer(const std::string& type, H h) { off(this, type, h); }
 
     // Once, the next time the clip enters the frame.
     using ScreenBase::whenFrame;

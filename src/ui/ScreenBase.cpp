@@ -1,4 +1,4 @@
-// Bindings, hover, frame hooks and popups of screens.
+// Frame hooks and popups of screens.
 #include "ui/ScreenBase.h"
 
 #include <algorithm>
@@ -6,40 +6,15 @@
 #include "runtime/Report.h"
 #include "runtime/Shape.h"
 #include "runtime/Stage.h"
-#include "ui/BitmapButton.h"
 
 namespace ui {
 
 namespace {
-const rt::ListenerKey kHoverOver = rt::handlerKey(nullptr, "ui.hover.over");
-const rt::ListenerKey kHoverOut = rt::handlerKey(nullptr, "ui.hover.out");
 constexpr uint32_t kAlmostClear = 0x01000000;   // takes the pointer, shows nothing
 }  // namespace
 
 ScreenBase::ScreenBase() = default;
 ScreenBase::~ScreenBase() = default;
-
-void ScreenBase::bindClick(rt::MovieClip* clip, const rt::ListenerKey& key, std::function<void(rt::MovieClip&)> handler,
-                           Look look) {
-    if (!clip) return;
-    // A BitmapButton shows the hand over its own drawn pixels only; it manages that itself.
-    if (!dynamic_cast<::BitmapButton*>(clip)) clip->setUseHandCursor(true);
-    if (look == Look::Hover) hover(clip);
-    clip->addEventListener(rt::Events::Click, key, [clip, handler](rt::Event&) { handler(*clip); });
-}
-
-void ScreenBase::unbindClick(rt::MovieClip* clip, const rt::ListenerKey& key) {
-    if (!clip) return;
-    clip->removeEventListener(rt::Events::Click, key);
-    if (!clip->hasEventListener(rt::Events::Click) && !dynamic_cast<::BitmapButton*>(clip)) clip->setUseHandCursor(false);
-}
-
-void ScreenBase::hover(rt::MovieClip* clip) {
-    if (!clip) return;
-    clip->gotoAndStop(1);
-    clip->addEventListener(rt::Events::MouseOver, kHoverOver, [clip](rt::Event&) { clip->gotoAndStop(2); });
-    clip->addEventListener(rt::Events::MouseOut, kHoverOut, [clip](rt::Event&) { clip->gotoAndStop(1); });
-}
 
 void ScreenBase::whenFrame(rt::MovieClip* clip, int frame, std::function<void()> hook) {
     if (clip) clip->addFrameHook(frame, std::move(hook));

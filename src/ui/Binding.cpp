@@ -1,0 +1,39 @@
+// Click, press and hover bindings.
+#include "ui/Binding.h"
+
+#include "ui/BitmapButton.h"
+
+namespace ui {
+
+namespace {
+const rt::ListenerKey kHoverOver = rt::handlerKey(nullptr, "ui.hover.over");
+const rt::ListenerKey kHoverOut = rt::handlerKey(nullptr, "ui.hover.out");
+}  // namespace
+
+void bindClick(rt::MovieClip* clip, const rt::ListenerKey& key, std::function<void(rt::MovieClip&)> handler, Look look) {
+    if (!clip) return;
+    if (!dynamic_cast<::BitmapButton*>(clip)) clip->setUseHandCursor(true);
+    if (look == Look::Hover) hover(clip);
+    clip->addEventListener(rt::Events::Click, key, [clip, handler](rt::Event&) { handler(*clip); });
+}
+
+void unbindClick(rt::MovieClip* clip, const rt::ListenerKey& key) {
+    if (!clip) return;
+    clip->removeEventListener(rt::Events::Click, key);
+    if (!clip->hasEventListener(rt::Events::Click) && !dynamic_cast<::BitmapButton*>(clip)) clip->setUseHandCursor(false);
+}
+
+void bindPress(rt::MovieClip* clip, const rt::ListenerKey& key, std::function<void(rt::Event&)> handler) {
+    if (!clip) return;
+    clip->setUseHandCursor(true);
+    clip->addEventListener(rt::Events::MouseDown, key, std::move(handler));
+}
+
+void hover(rt::MovieClip* clip) {
+    if (!clip) return;
+    clip->gotoAndStop(1);
+    clip->addEventListener(rt::Events::MouseOver, kHoverOver, [clip](rt::Event&) { clip->gotoAndStop(2); });
+    clip->addEventListener(rt::Events::MouseOut, kHoverOut, [clip](rt::Event&) { clip->gotoAndStop(1); });
+}
+
+}  // namespace ui
