@@ -34,7 +34,9 @@ std::unique_ptr<HeadlessRunner> fixtureRunner(const std::string& saveDir = "") {
     lib.addSymbol(symbol("Pad", 1, {draw("pad")}));
     rt::ChildDef hidden = place("ghost", "Pad", 1, 1, 300, 300);
     hidden.visible = false;
-    lib.addSymbol(symbol("Preloader", 1, {place("bGo", "Pad", 1, 1, 100, 100), hidden}));
+    rt::ChildDef sticker = draw("pad", 1, 1, 200, 100);   // a named plain drawing
+    sticker.instanceName = "oSticker";
+    lib.addSymbol(symbol("Preloader", 1, {place("bGo", "Pad", 1, 1, 100, 100), hidden, sticker}));
     std::string error;
     EXPECT_TRUE(r->start(&error)) << error;
     return r;
@@ -85,6 +87,10 @@ TEST(HeadlessRunner, ClickPressesWhereTheClipIsHit) {
     auto p = r->hitPoint(go);
     ASSERT_TRUE(p);
     EXPECT_TRUE(go->stageBounds().contains(*p));
+    // A named drawing is clicked through the clip that holds it, on its own pixels.
+    auto q = r->hitPoint(r->find("Preloader.oSticker"));
+    ASSERT_TRUE(q);
+    EXPECT_TRUE(r->find("Preloader.oSticker")->stageBounds().contains(*q));
 }
 
 TEST(HeadlessRunner, DumpHasTheAgreedShape) {
@@ -103,6 +109,9 @@ TEST(HeadlessRunner, DumpHasTheAgreedShape) {
         EXPECT_TRUE(tree.contains(key)) << key;
     EXPECT_EQ(tree["children"][0]["name"], "bGo");
     EXPECT_EQ(tree["children"][0]["bounds"], nlohmann::json::array({100, 100, 40, 40}));
+    EXPECT_EQ(tree["children"][0]["kind"], "clip");
+    EXPECT_EQ(tree["children"].back()["name"], "oSticker");   // named drawings are listed too
+    EXPECT_EQ(tree["children"].back()["kind"], "drawing");
     EXPECT_EQ(d["data"]["STEPNOW"], 1);
     EXPECT_EQ(d["data"]["FRAMEMOMSKIN"], 2);
 }

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 
-#include "MemoryStore.h"
+#include "platform/headless/MemoryStore.h"
+
+using rt::MemoryStore;
 #include "runtime/LocalStore.h"
 
 using nlohmann::json;

@@ -4,7 +4,9 @@
 
 #include <memory>
 
-#include "MemoryStore.h"
+#include "platform/headless/MemoryStore.h"
+
+using rt::MemoryStore;
 #include "TempFolder.h"
 #include "platform/FileStore.h"
 #include "runtime/LocalStore.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Fixtures.h"
+#include "TakeReports.h"
 #include "app/FixedStepClock.h"
 #include "runtime/ClassRegistry.h"
 #include "runtime/Report.h"
@@ -256,7 +257,9 @@ TEST_F(ToolkitTest, PopupsGoOnTopOrBeneathAClipAndModalOnesHoldTheScreenBack) {
     screen->open("winModal", {.modal = true});
     click(610, 10);   // the screen beneath takes nothing while the modal popup shows
     EXPECT_EQ(screen->backClicks, 1);
+    TakeReports said;
     EXPECT_EQ(screen->openPopup("NoSuchPopup", "winNone"), nullptr);
+    EXPECT_EQ(said.lines.size(), 1u);
 }
 
 // ---- frame hooks ----------------------------------------------------------------------------
@@ -317,8 +320,8 @@ TEST(FixedStepClock, WholeTicksAtTheStageRateWithABoundedCatchUp) {
 // ---- faults said, play goes on ------------------------------------------------------------------
 
 TEST_F(ToolkitTest, AMissingSoundOrLabelIsSaidAndPlayGoesOn) {
-    std::vector<std::string> said;
-    rt::ReportSink old = rt::setReportSink([&said](const std::string& line) { said.push_back(line); });
+    TakeReports taken;
+    const std::vector<std::string>& said = taken.lines;
     SoundGame::reset();
     SoundGame::playSFX("SOUNDNOPE", "nope.wav", 0.5);
     SoundGame::playBGM("SOUNDNOPE", "nope.wav", 0.5);
@@ -329,7 +332,6 @@ TEST_F(ToolkitTest, AMissingSoundOrLabelIsSaidAndPlayGoesOn) {
     clip->gotoAndStop("gone");
     EXPECT_EQ(clip->currentFrame(), 2);
     stage.runFrame();
-    rt::setReportSink(std::move(old));
     ASSERT_EQ(said.size(), 3u);
     EXPECT_NE(said[0].find("nope.wav"), std::string::npos);
     EXPECT_NE(said[2].find("'gone'"), std::string::npos);

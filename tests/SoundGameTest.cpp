@@ -1,6 +1,7 @@
 // The game sound front over the recording port: music, pause and resume, effects, delays,
 // mute and the mute button.
 #include "SoundTestFixture.h"
+#include "TakeReports.h"
 #include "runtime/MovieClip.h"
 #include "sound/SoundButton.h"
 #include "state/DataGame.h"
@@ -156,8 +157,10 @@ TEST_F(SoundGameTest, AnEffectIdKeepsItsFirstAssetAndUnknownAssetsStaySilent) {
     EXPECT_EQ(started[1].asset, "click.wav");
     EXPECT_DOUBLE_EQ(started[1].volume, 1);
 
+    TakeReports said;
     SoundGame::playSFX("NOPE", "missing.wav", 1);
     SoundGame::playSFX("NOPE", "missing.wav", 1, 4);
+    EXPECT_EQ(said.lines.size(), 2u);   // said each time, never thrown
     EXPECT_FALSE(SoundGame::SFX.soundIsAdded("NOPE"));
     EXPECT_TRUE(SoundGame::delaySFX.empty());
     EXPECT_EQ(audio.started().size(), 2u);

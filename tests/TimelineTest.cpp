@@ -1,6 +1,8 @@
 // Timelines: navigation, labels, child spans, construction order and frame scripts.
 #include <gtest/gtest.h>
 
+#include "TakeReports.h"
+
 #include "Fixtures.h"
 #include "runtime/ClassRegistry.h"
 #include "runtime/MovieClip.h"
@@ -41,6 +43,7 @@ protected:
 
 TEST_F(TimelineTest, NavigationStaysWithinTheTimeline) {
     auto clip = stage.create("Strip");
+    TakeReports said;   // the missing label is said, and the clip stays where it is
     struct Case { const char* what; std::function<void(rt::MovieClip&)> act; int frame; bool playing; };
     std::vector<Case> cases = {
         {"gotoAndStop number", [](rt::MovieClip& c) { c.gotoAndStop(4); }, 4, false},
@@ -55,6 +58,7 @@ TEST_F(TimelineTest, NavigationStaysWithinTheTimeline) {
         EXPECT_EQ(clip->currentFrame(), k.frame) << k.what;
         EXPECT_EQ(clip->isPlaying(), k.playing) << k.what;
     }
+    EXPECT_EQ(said.lines, std::vector<std::string>{"clip '' (Strip) has no label 'nope'"});
 }
 
 TEST_F(TimelineTest, CurrentLabelIsTheLatestAtOrBefore) {

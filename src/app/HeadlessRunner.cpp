@@ -17,33 +17,13 @@
 #include "runtime/LocalStore.h"
 #include "runtime/MovieClip.h"
 #include "runtime/ImageCodec.h"
+#include "platform/headless/MemoryStore.h"
 #include "runtime/TextField.h"
 #include "shell/Main.h"
 #include "sound/SoundGame.h"
 #include "state/DataGame.h"
 
 namespace {
-
-// Keeps the record in memory when the runner has no save folder.
-class MemoryStore : public rt::StorePort {
-public:
-    std::optional<std::string> read(const std::string& name) override {
-        auto it = m_records.find(name);
-        if (it == m_records.end()) return std::nullopt;
-        return it->second;
-    }
-    bool write(const std::string& name, const std::string& text) override {
-        m_records[name] = text;
-        return true;
-    }
-    std::string quarantine(const std::string& name) override {
-        m_records.erase(name);
-        return name + ".broken";
-    }
-
-private:
-    std::map<std::string, std::string> m_records;
-};
 
 std::vector<std::string> words(const std::string& line) {
     std::istringstream in(line);
@@ -78,7 +58,7 @@ bool parseTicks(const std::string& s, int& out) {
 
 HeadlessRunner::HeadlessRunner(Options options) : m_options(std::move(options)) {
     if (!m_options.saveDir.empty()) m_store = std::make_unique<rt::FileStore>(m_options.saveDir);
-    if (!m_store) m_store = std::make_unique<MemoryStore>();
+    if (!m_store) m_store = std::make_unique<rt::MemoryStore>();  // no save folder: the record lives in memory
     m_display = std::make_unique<rt::HeadlessDisplay>();
     m_audio = std::make_unique<rt::HeadlessAudio>();
     rt::Platform platform;
@@ -121,9 +101,14 @@ std::optional<rt::Point> HeadlessRunner::hitPoint(rt::DisplayObject* object) {
     rt::Stage& stage = m_session->stage();
     rt::Rect b = object->stageBounds().intersected({0, 0, double(rt::Stage::Width), double(rt::Stage::Height)});
     if (b.isEmpty()) return std::nullopt;
+    // A drawing or a text takes the pointer through the clip that holds it: its own pixels
+    // must be under the point, and the clip that takes the pointer there must be that holder.
+    const bool drawn = object->kind() != rt::DisplayKind::Clip;
+    rt::DisplayObject* taker = drawn ? object->parent() : object;
     auto hitsObject = [&](rt::Point p) {
+        if (drawn && !object->hitsOwnDrawing(object->globalToLocal(p))) return false;
         for (rt::DisplayObject* t = stage.hitTarget(p); t; t = t->parent())
-            if (t == object) return true;
+            if (t == taker) return true;
         return false;
     };
     // The hit point nearest the centre of the bounds, found on a grid over them.

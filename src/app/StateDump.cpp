@@ -17,7 +17,8 @@ nlohmann::json StateDump::node(const rt::DisplayObject& o) {
                      {"x", o.x()},
                      {"y", o.y()},
                      {"bounds", {b.x, b.y, b.width, b.height}},
-                     {"mouseEnabled", o.mouseEnabled()}};
+                     {"mouseEnabled", o.mouseEnabled()},
+                     {"kind", o.kind() == rt::DisplayKind::Clip ? "clip" : o.kind() == rt::DisplayKind::Text ? "text" : "drawing"}};
     if (auto* mc = dynamic_cast<const rt::MovieClip*>(&o)) {
         j["symbol"] = mc->symbolName();
         j["frame"] = mc->currentFrame();
@@ -27,11 +28,12 @@ nlohmann::json StateDump::node(const rt::DisplayObject& o) {
         nlohmann::json kids = nlohmann::json::array();
         for (int i = 0; i < mc->numChildren(); ++i) {
             const rt::DisplayObject* c = mc->getChildAt(i);
-            if (c->kind() != rt::DisplayKind::Shape) kids.push_back(node(*c));
+            // Every named child; unnamed drawings are the art itself.
+            if (c->kind() != rt::DisplayKind::Shape || !c->name().empty()) kids.push_back(node(*c));
         }
         j["children"] = kids;
-    } else if (auto* t = dynamic_cast<const rt::TextField*>(&o)) {
-        j["text"] = t->text();
+    } else {
+        if (auto* t = dynamic_cast<const rt::TextField*>(&o)) j["text"] = t->text();
         j["children"] = nlohmann::json::array();
     }
     return j;

@@ -1,5 +1,6 @@
-// A store port in memory for tests: records as texts, writes that can be made to fail, and
-// records kept aside under "<name>.broken".
+// A store port in memory: the runner's store without a save folder, and the tests' store.
+// Records are texts; writes can be made to fail; a record kept aside moves to
+// "<name>.broken" with its bytes.
 #pragma once
 #include <map>
 #include <optional>
@@ -7,11 +8,13 @@
 
 #include "platform/StorePort.h"
 
-class MemoryStore : public rt::StorePort {
+namespace rt {
+
+class MemoryStore : public StorePort {
 public:
-    std::map<std::string, std::string> texts;
-    bool failWrites = false;
-    int writes = 0;
+    std::map<std::string, std::string> texts;   // every record by name
+    bool failWrites = false;                    // writes fail while set
+    int writes = 0;                             // writes that succeeded
 
     std::optional<std::string> read(const std::string& name) override {
         auto it = texts.find(name);
@@ -33,3 +36,5 @@ public:
         return kept;
     }
 };
+
+}  // namespace rt

@@ -1,0 +1,19 @@
+// Takes the lines the game says about faults for the life of the object, so a test that
+// provokes one on purpose can check it (elsewhere an unexpected line fails the test).
+#pragma once
+#include <string>
+#include <vector>
+
+#include "runtime/Report.h"
+
+struct TakeReports {
+    TakeReports() { m_old = rt::setReportSink([this](const std::string& line) { lines.push_back(line); }); }
+    ~TakeReports() { rt::setReportSink(std::move(m_old)); }
+    TakeReports(const TakeReports&) = delete;
+    TakeReports& operator=(const TakeReports&) = delete;
+
+    std::vector<std::string> lines;
+
+private:
+    rt::ReportSink m_old;
+};
