@@ -1,6 +1,8 @@
 // Click, press and hover bindings.
 #include "ui/Binding.h"
 
+#include "runtime/Report.h"
+#include "runtime/Stage.h"
 #include "ui/BitmapButton.h"
 
 namespace ui {
@@ -27,6 +29,17 @@ void bindPress(rt::MovieClip* clip, const rt::ListenerKey& key, std::function<vo
     if (!clip) return;
     clip->setUseHandCursor(true);
     clip->addEventListener(rt::Events::MouseDown, key, std::move(handler));
+}
+
+std::unique_ptr<rt::MovieClip> makeClip(const std::string& symbol, const std::string& instanceName) {
+    rt::Stage* stage = rt::Stage::current();
+    std::unique_ptr<rt::MovieClip> made = stage ? stage->create(symbol) : nullptr;
+    if (!made) {
+        rt::report("the library has no symbol '" + symbol + "' to make '" + instanceName + "' from");
+        return nullptr;
+    }
+    made->setName(instanceName);
+    return made;
 }
 
 void hover(rt::MovieClip* clip) {

@@ -1,8 +1,9 @@
-// Pointer bindings of clips, written once for screens and for the small clips that arm
+// Pointer bindings of clips and clips made by code, written once for screens and for the small clips that arm
 // themselves (logos, advert boxes, the mute button). A binding has a key (ListenerKey):
 // bound twice it is one binding, and it is removed by its key.
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "runtime/Event.h"
@@ -22,5 +23,9 @@ void unbindClick(rt::MovieClip* clip, const rt::ListenerKey& key);
 // cursor and the handler with the event.
 void bindPress(rt::MovieClip* clip, const rt::ListenerKey& key, std::function<void(rt::Event&)> handler);
 void hover(rt::MovieClip* clip);              // frame 2 while the pointer is over it, frame 1 after
+
+// A library clip made by code (a popup, a tool), named; null and said on stderr when the
+// library has no such symbol.
+std::unique_ptr<rt::MovieClip> makeClip(const std::string& symbol, const std::string& instanceName);
 
 }  // namespace ui

@@ -1,20 +1,14 @@
 // The dragged tool.
 #include "ui/DragCursor.h"
 
-#include "runtime/Report.h"
-#include "runtime/Stage.h"
+#include "ui/Binding.h"
 
 namespace ui {
 
 rt::MovieClip* DragCursor::pickUp(rt::MovieClip& layer, const std::string& symbol, rt::Point stagePoint) {
     drop();
-    rt::Stage* stage = rt::Stage::current();
-    std::unique_ptr<rt::MovieClip> made = stage ? stage->create(symbol) : nullptr;
-    if (!made) {
-        rt::report("drag: the library has no symbol '" + symbol + "'");
-        return nullptr;
-    }
-    made->setName(symbol);
+    std::unique_ptr<rt::MovieClip> made = makeClip(symbol, symbol);
+    if (!made) return nullptr;
     made->setMouseEnabled(false);
     made->setMouseChildren(false);
     m_layer = &layer;

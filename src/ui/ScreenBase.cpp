@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "runtime/Report.h"
 #include "runtime/Shape.h"
 #include "runtime/Stage.h"
 
@@ -21,13 +20,8 @@ void ScreenBase::whenFrame(rt::MovieClip* clip, int frame, std::function<void()>
 }
 
 Popup* ScreenBase::openPopup(const std::string& symbol, const std::string& instanceName, PopupPlace place) {
-    rt::Stage* stage = rt::Stage::current();
-    std::unique_ptr<rt::MovieClip> made = stage ? stage->create(symbol) : nullptr;
-    if (!made) {
-        rt::report("popup: the library has no symbol '" + symbol + "'");
-        return nullptr;
-    }
-    made->setName(instanceName);
+    std::unique_ptr<rt::MovieClip> made = makeClip(symbol, instanceName);
+    if (!made) return nullptr;
     made->setPosition(0, 0);
     if (place.modal) {
         // A clear sheet over the whole stage, beneath the popup's own art, takes every press.
