@@ -7,7 +7,6 @@
 #include "shell/Main.h"
 
 RT_REGISTER_CLASS("ScreenPlaceholder", ScreenPlaceholder);
-RT_REQUIRES("GameStep2", rt::needChild("oBack"), rt::needFrames("oBack", 2));
 RT_REQUIRES("GameStep4", rt::needChild("oBack"), rt::needFrames("oBack", 2));
 RT_REQUIRES("Ending", rt::needChild("oBack"), rt::needFrames("oBack", 2));
 RT_REQUIRES("Bestiary", rt::needChild("oBack"), rt::needFrames("oBack", 2));

@@ -1,0 +1,79 @@
+// The pregnancy care step: the five care tasks of the tool list (music, five meals, a fruit
+// juice, medicine, blood pressure), the popup with its three boxes, the child kind that the
+// meals decide, and the win popup that leads on to step 3.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "runtime/Event.h"
+#include "runtime/MovieClip.h"
+#include "ui/Screen.h"
+
+class GameStep2 : public ui::Screen<GameStep2> {
+public:
+    GameStep2();
+    void Update(rt::Event& e) override;
+
+    // The child kind of the meals left in the boy, girl and twin lists; r is the draw from
+    // 1 to 10 that settles ties.
+    static std::string decideChildKind(size_t boy, size_t girl, size_t twin, int r);
+
+    // Button rows of the music box.
+    void nextSong();
+    void prevSong();
+    void playSong();
+    void pauseSong();
+    void closeMusic();
+    // Button rows of the meal box.
+    void mamaMakan(int n);
+    void cekPopMakan();
+    void openHintMakan();
+    void closeHintMakan();
+    // Button rows of the juice box, and its frame scripts' call.
+    void mamaMinum(int n);
+    void cekPopMinum();
+    void onClickBahan();
+
+    // The step's state; each field takes its start value when the screen is created.
+    bool selesaiStage = false;     // all five tasks are done
+    int counterSelesai = 0;        // updates since selesaiStage
+    bool bukaLagu = false;         // the music box was just opened and song 1 is pending
+    int counterLagu = 0;           // updates since the music box opened
+    int laguNow = 1;               // current song, 1 to 3
+    bool cekDarah = false;         // the blood-pressure count runs
+    int angkaAtas = 0, angkaBawah = 0;
+    bool cekmakan = false;         // the fifth meal was eaten; waiting to close the meal box
+    int countermakan = 0;
+    bool cekminum = false;         // the last juice stage runs; waiting for the juice to be ready
+    bool slsminnum = false;        // the mother drinks
+    int counterminum = 0;
+    bool slsobat = false;          // the mother takes the medicine
+    int counterobat = 0;
+    int frameNow = 0;              // juice stage whose click target was registered last
+    int jalanAnim = 0;             // right fruits so far (0 to 3)
+    std::vector<int> arrBoy, arrGirl, arrTwin;   // the working meal lists
+
+private:
+    void refillMealLists();
+    void onToolClick(rt::MovieClip& tool);
+    void startMusic();
+    void startMeals();
+    void startJuice();
+    void startMedicine();
+    void startBloodPressure();
+    void changeSong(int song);
+    void onJuiceStage();
+    void onMeasure();
+    void countBloodPressure();
+    void completeMeals();
+    void startDrinking();
+    void onMore();
+    void onTaskList();
+    void onCloseWarning(ui::Popup& p);
+    void onOkWarning(ui::Popup& p);
+    void onNextGame(ui::Popup& p);
+    void finishTask(int n);        // tick n shown, overlay n hidden, the bar 20 frames on
+    void leaveTo(const std::string& window);
+
+    bool m_leaving = false;        // a change of window is under way
+};
