@@ -445,8 +445,8 @@ void GameStep2::onTaskList() {
     if (!p) return;
     bind(*p, bCloseWarning, &GameStep2::onCloseWarning);
     bind(*p, bOkWarning, &GameStep2::onOkWarning);
-    hover(bCloseWarning.in(p->clip()));
-    hover(bOkWarning.in(p->clip()));
+    ui::hover(bCloseWarning.in(p->clip()));
+    ui::hover(bOkWarning.in(p->clip()));
 }
 
 void GameStep2::onCloseWarning(ui::Popup& p) {
@@ -518,7 +518,7 @@ void GameStep2::Update(rt::Event&) {
         SoundGame::playSFX("SOUNDYOUDID", DataGame::YOUDID, DataGame::YOUDIDVOL);
         if (ui::Popup* p = openPopup("TRANSISIYOUDID", "winYouDid")) {
             bind(*p, bNextGame, &GameStep2::onNextGame);
-            hover(bNextGame.in(p->clip()));
+            ui::hover(bNextGame.in(p->clip()));
         }
     }
 }
