@@ -3,6 +3,7 @@
 // clock of the real-time front ends, and faults said instead of ending the game.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -284,10 +285,10 @@ TEST(DeclaredNames, FamiliesAndDeclarationsLandInTheFilesTable) {
     EXPECT_EQ(steps.at(2).path(), "oStep2.oCentang");
     EXPECT_EQ(skins.at(3).path(), "oSkin3");
     EXPECT_FALSE(skins.has(4));
-    const rt::RequirementTable* table = nullptr;
+    std::optional<rt::RequirementTable> table;
     for (const auto& t : rt::Requires::all())
-        if (t.symbol == "DeclaredNamesFixture") table = &t;
-    ASSERT_NE(table, nullptr);
+        if (t.symbol == "DeclaredNamesFixture") table = t;
+    ASSERT_TRUE(table);
     EXPECT_NE(table->file.find("ScreenToolkitTest.cpp"), std::string::npos);
     ASSERT_EQ(table->items.size(), 7u);   // two steps, three skins, the box and its label
     EXPECT_EQ(table->items[5].frames, 11);

@@ -18,7 +18,9 @@ namespace ui {
 template <class Self>
 class Screen : public ScreenBase {
 public:
-    static Self* GetInstance() { return s_instance; }   // the live screen, or nullptr
+    // The live screen, or nullptr. Kept as the base: the screen is whole only once its own
+    // constructor has begun, and the pointer is turned into Self's only when asked for.
+    static Self* GetInstance() { return static_cast<Self*>(s_instance); }
 
 protected:
     using Plain = void (Self::*)();
@@ -26,9 +28,9 @@ protected:
     using WithPopup = void (Self::*)(Popup&);
     using WithEvent = void (Self::*)(rt::Event&);
 
-    Screen() { s_instance = static_cast<Self*>(this); }
+    Screen() { s_instance = this; }
     ~Screen() override {
-        if (s_instance == static_cast<Self*>(this)) s_instance = nullptr;
+        if (s_instance == this) s_instance = nullptr;
     }
 
     Self* self() { return static_cast<Self*>(this); }
@@ -85,7 +87,7 @@ protected:
     }
 
 private:
-    static inline Self* s_instance = nullptr;
+    static inline Screen* s_instance = nullptr;
 };
 
 }  // namespace ui
