@@ -8,8 +8,6 @@
 
 RT_REGISTER_CLASS("ScreenPlaceholder", ScreenPlaceholder);
 RT_REQUIRES("GameStep4", rt::needChild("oBack"), rt::needFrames("oBack", 2));
-RT_REQUIRES("Ending", rt::needChild("oBack"), rt::needFrames("oBack", 2));
-RT_REQUIRES("Bestiary", rt::needChild("oBack"), rt::needFrames("oBack", 2));
 
 namespace {
 // Every placeholder window has it (declared above, window by window).
