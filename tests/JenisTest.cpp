@@ -163,7 +163,7 @@ TEST_F(JenisTest, TwinEyelashRule) {
         DataGame::GENDERANAK = c.kind;
         DataGame::PROSESBATH = c.bath;
         DataGame::FRAMECHILDBULUMATA = c.lashField;
-        DataGame::WINBESTIARY = true;  // the rule has no album guard
+        DataGame::WINBESTIARY = false;
         auto baby = wrapped("kepala", c.head);
         // bulumatabayi and bulumatabayi2 sit in the eyes (head is their grandparent),
         // matabayiidle3 directly in the head.
@@ -176,6 +176,26 @@ TEST_F(JenisTest, TwinEyelashRule) {
             EXPECT_EQ(lash->itemGanti, c.bound ? "BULUMATA" : "") << where;
         }
     }
+}
+
+// The album draws each photo's eyelashes from the save record; the current run's child kind
+// must not bind them over the photo's own, whatever kind or head.
+TEST_F(JenisTest, EyelashesStandBackInTheAlbum) {
+    DataGame::WINBESTIARY = true;
+    for (const char* kind : {"GIRL", "BOY", "TWIN"})
+        for (const char* head : {"oKepala", "oKepala1", "oKepala2"}) {
+            DataGame::GENDERANAK = kind;
+            DataGame::FRAMECHILDBULUMATA = 2;
+            auto baby = wrapped("kepala", head);
+            for (const char* path : {"oMata.oLash", "oMata.oLash2", "oIdle"}) {
+                Jenis* lash = part(baby.get(), std::string(head) + "." + path);
+                ASSERT_NE(lash, nullptr) << path;
+                std::string where = std::string(kind) + " " + head + "." + path;
+                EXPECT_EQ(lash->currentFrame(), 1) << where;
+                EXPECT_EQ(lash->itemGanti, "") << where;
+                EXPECT_EQ(lash->noBuluMata, "") << where;
+            }
+        }
 }
 
 TEST_F(JenisTest, BindingHappensOnceSoAFrameSetLaterStays) {

@@ -158,6 +158,9 @@ void Jenis::bindOnFirstFrame() {
         if (!DataGame::WINBESTIARY) changeJenisItem(this, m_info->member, m_info->item);
         break;
     case Rule::TwinEyelash: {
+        // In the album the eyelashes belong to the saved photo, which the album sets; binding
+        // them to the current run's baby would draw another child's eyelashes.
+        if (DataGame::WINBESTIARY) break;
         if (DataGame::GENDERANAK != "TWIN" || DataGame::PROSESBATH) {
             changeJenisItem(this, m_info->member, m_info->item);
             break;

@@ -14,7 +14,7 @@ public:
     enum class Rule {
         Always,       // to its member and item
         AlbumGuard,   // to its member and item, except while the album is the current screen
-        TwinEyelash,  // the baby's eyelashes: by child kind, bath, or the head that holds it
+        TwinEyelash,  // the baby's eyelashes: by child kind, bath, or the head that holds it; not in the album
     };
     // Whose instance name decides the twin number under the twin eyelash rule.
     enum class Head { None, Parent, Grandparent };

@@ -1,0 +1,335 @@
+// Photo album: creation, filling a double page from the save record, selecting and deleting
+// a photo, turning the pages and quitting, in the order the player meets them; then the
+// three button rows.
+#include "album/Bestiary.h"
+
+#include "album/halamanbuku.h"
+#include "runtime/ClassRegistry.h"
+#include "shell/ButtonRoutes.h"
+#include "shell/Global.h"
+#include "shell/Main.h"
+#include "state/DataGame.h"
+#include "ui/Layout.h"
+
+RT_REGISTER_CLASS("Bestiary", Bestiary);
+
+namespace {
+const ui::Layout L("Bestiary");
+const auto oPage1 = L.child("oPage1", ui::frames(halamanbuku::LAST));   // left page: photos 1, 2
+const auto oPage2 = L.child("oPage2", ui::frames(halamanbuku::LAST));   // right page: photos 3, 4
+const auto oPhotoLeft = L.family("oPage1.oPhoto", 1, 2, ui::frames(2));
+const auto oPhotoRight = L.family("oPage2.oPhoto", 3, 4, ui::frames(2));
+const auto bPagePrev = L.child("oPage1.bPagePrev", ui::frames(2));
+const auto bPageNext = L.child("oPage2.bPageNext", ui::frames(2));
+const auto bQuitBest = L.child("bQuitBest", ui::frames(2));
+const auto bMore = L.child("bMore");
+
+// A photo holder: frame 1 empty, frame 2 a photo; oChar frame 1 one baby, frame 2 twins.
+const ui::Layout H("AlbumHolder");
+const auto oBorder = H.object("oBorder");
+const auto bDeletePhoto = H.child("bDeletePhoto", ui::frames(2));
+const auto oChar = H.child("oChar", ui::frames(2));
+const auto oBaby = H.child("oChar.oBaby");
+const auto oBabyTwin = H.family("oChar.oBaby", 1, 2);
+const auto oSkinDad4 = H.child("oChar.oSkinDad4", ui::frames(4));
+
+// The parents in the family picture, with the record item each shows.
+const ui::Layout F("keluargafoto");
+struct Look {
+    ui::Part<rt::MovieClip> clip;
+    const char* item;
+};
+const Look kDad[] = {
+    {F.child("oBajuDad", ui::frames(3)), "cloth"},
+    {F.child("oAlisDad", ui::frames(9)), "haircolor"},
+    {F.child("oSkinDad1", ui::frames(4)), "skin"},
+    {F.child("oSkinDad2", ui::frames(4)), "skin"},
+    {F.child("oSkinDad3", ui::frames(4)), "skin"},
+    {F.child("oMataDad.oMata1", ui::frames(8)), "eye"},
+    {F.child("oMataDad.oMata2", ui::frames(8)), "eye"},
+};
+const Look kMom[] = {
+    {F.child("oBajuMom1", ui::frames(3)), "cloth"},
+    {F.child("oBajuMom2", ui::frames(3)), "cloth"},
+    {F.child("oBajuMom3", ui::frames(3)), "cloth"},
+    {F.child("oAlisMom", ui::frames(9)), "haircolor"},
+    {F.child("oSkinMom1", ui::frames(4)), "skin"},
+    {F.child("oSkinMom2", ui::frames(4)), "skin"},
+    {F.child("oSkinMom3", ui::frames(4)), "skin"},
+    {F.child("oSkinMom4", ui::frames(4)), "skin"},
+    {F.child("oSkinMom5", ui::frames(4)), "skin"},
+    {F.child("oSkinMom6", ui::frames(4)), "skin"},
+    {F.child("oMataMom.oMata1", ui::frames(8)), "eye"},
+    {F.child("oMataMom.oMata2", ui::frames(8)), "eye"},
+};
+// Hair: the style clip first, then the colour clip that exists on the style's frame.
+const auto oRambutDad = F.child("oRambutDad", ui::frames(3));
+const auto oRambutMom = F.family("oRambutMom", 1, 2, ui::frames(3));
+const ui::Layout HairDad("rambut");
+const auto oRambutDadColour = HairDad.family("oRambut", 1, 3, ui::frames(9));
+const ui::Layout HairMomFront("rambutatas");
+const auto oRambutMomFront = HairMomFront.family("oRambut", 1, 3, ui::frames(9));
+const ui::Layout HairMomBack("rambutbelakangmama");
+const auto oRambutMomBack = HairMomBack.family("oRambut", 1, 2, ui::frames(9));
+
+// A baby of the family picture.
+const ui::Layout B("bayifoto");
+const Look kBaby[] = {
+    {B.child("oSkinChild1", ui::frames(4)), "skin"},
+    {B.child("oSkinChild2", ui::frames(4)), "skin"},
+    {B.child("oSkinChild3", ui::frames(4)), "skin"},
+    {B.child("oMataChild1", ui::frames(8)), "eye"},
+    {B.child("oMataChild2", ui::frames(8)), "eye"},
+    {B.child("oBuluMataChild", ui::frames(2)), "bulumata"},
+    {B.child("oAlisChild", ui::frames(9)), "haircolor"},
+    {B.child("oBedong", ui::frames(4)), "bedong"},
+    {B.child("oTopi", ui::frames(4)), "topi"},
+    {B.child("oPita", ui::frames(4)), "pita"},
+};
+const auto oRambutChild = B.child("oRambutChild", ui::frames(3));
+const ui::Layout HairBaby("rambutbayi");
+const auto oRambutChildColour = HairBaby.family("oRambut", 1, 3, ui::frames(9));
+
+const char* const kDadList = "arrDressDad";
+const char* const kMomList = "arrDressMom";
+const char* const kChild1List = "arrDressChild1";
+const char* const kChild2List = "arrDressChild2";
+
+enum Kind { GirlKind = 1, BoyKind = 2, TwinKind = 3 };
+
+void setFrame(rt::MovieClip* clip, int frame) {
+    if (clip) clip->gotoAndStop(frame);
+}
+
+void showBorder(rt::MovieClip* holder, bool shown) {
+    if (rt::DisplayObject* b = oBorder.in(holder)) b->setAlpha(shown ? 1 : 0);
+}
+
+void showDelete(rt::MovieClip* holder, bool shown) {
+    if (rt::MovieClip* d = bDeletePhoto.in(holder)) d->setVisible(shown);
+}
+
+// A style clip and the colour clip inside it, in that order.
+template <class F>
+void setHair(rt::MovieClip* style, const F& colours, int hair, int colour) {
+    if (!style) return;
+    style->gotoAndStop(hair);
+    setFrame(colours.in(*style, hair), colour);
+}
+}  // namespace
+
+// ---- creation -----------------------------------------------------------------------
+
+Bestiary::Bestiary() {
+    // 1.
+    AddDispatcher();
+    // 2. Before the part clips of the pictures meet their first frame: they stand back.
+    DataGame::WINBESTIARY = true;
+    // 3.
+    bindPress(bMore, &Bestiary::onMoreGames);
+    // 4. The first double page is filled on the first update.
+    bolLoad = true;
+    // 5.
+    bind(bQuitBest, &Bestiary::onClickQuit, ui::Look::Hover);
+}
+
+rt::MovieClip* Bestiary::holder(int position) const {
+    return position <= 2 ? get(oPhotoLeft, position) : get(oPhotoRight, position);
+}
+
+void Bestiary::Update(rt::Event&) {
+    if (!bolLoad) return;
+    if (++counterLoad >= 1) {
+        loadPage(pageNow);
+        bolLoad = false;
+        counterLoad = 0;
+    }
+}
+
+// ---- filling a double page ----------------------------------------------------------
+
+void Bestiary::loadPage(int page) {
+    const bool shown = page >= 1 && page <= PAGES;
+    // 2.
+    for (int p = 1; p <= PER_PAGE; ++p) {
+        rt::MovieClip* h = holder(p);
+        showBorder(h, false);
+        unbind(h, &Bestiary::onClickPhoto);
+    }
+    // 3.
+    for (int p = 1; shown && p <= PER_PAGE; ++p) {
+        rt::MovieClip* h = holder(p);
+        if (!h) continue;
+        const int slot = (page - 1) * PER_PAGE + p;
+        if (DataGame::isSlotFree(slot)) {
+            h->gotoAndStop(1);
+            continue;
+        }
+        h->gotoAndStop(2);
+        bind(h, &Bestiary::onClickPhoto);
+        // A delete press must not select the holder beneath it as well.
+        if (rt::MovieClip* d = bDeletePhoto.in(h))
+            d->addEventListener(rt::Events::Click, rt::handlerKey(this, &Bestiary::onClickDelete),
+                                [](rt::Event& e) { e.stopPropagation(); });
+        const std::string kind = DataGame::slotKind(slot);
+        if (kind == "BOY") loadParentChild(*h, BoyKind, slot);
+        else if (kind == "GIRL") loadParentChild(*h, GirlKind, slot);
+        else if (kind == "TWIN") loadParentChild(*h, TwinKind, slot);
+    }
+    // 4. The first page has no previous page, the last no next one.
+    rt::MovieClip* prev = get(bPagePrev);
+    rt::MovieClip* next = get(bPageNext);
+    if (pageNow == 1 && prev) prev->setVisible(false);
+    else if (pageNow == PAGES && next) next->setVisible(false);
+    else if (prev && next) {
+        prev->setVisible(true);
+        next->setVisible(true);
+    }
+}
+
+void Bestiary::loadParentChild(rt::MovieClip& h, int kind, int slot) {
+    rt::MovieClip* family = oChar.in(h);
+    if (!family) return;
+    // 1-2.
+    if (kind == TwinKind) {
+        family->gotoAndStop(2);
+        setFrame(oSkinDad4.in(h), DataGame::slotLook(kDadList, slot, "skin"));
+        loadPhotoBayi(oBabyTwin.in(h, 1), kChild1List, slot);
+        loadPhotoBayi(oBabyTwin.in(h, 2), kChild2List, slot);
+    } else {
+        family->gotoAndStop(1);
+        loadPhotoBayi(oBaby.in(h), kind == GirlKind ? kChild1List : kChild2List, slot);
+    }
+    // 3.
+    for (const Look& l : kDad) setFrame(l.clip.in(family), DataGame::slotLook(kDadList, slot, l.item));
+    setHair(oRambutDad.in(family), oRambutDadColour, DataGame::slotLook(kDadList, slot, "hair"),
+            DataGame::slotLook(kDadList, slot, "haircolor"));
+    for (const Look& l : kMom) setFrame(l.clip.in(family), DataGame::slotLook(kMomList, slot, l.item));
+    const int momHair = DataGame::slotLook(kMomList, slot, "hair");
+    const int momColour = DataGame::slotLook(kMomList, slot, "haircolor");
+    setHair(oRambutMom.in(family, 1), oRambutMomFront, momHair, momColour);
+    setHair(oRambutMom.in(family, 2), oRambutMomBack, momHair, momColour);
+}
+
+void Bestiary::loadPhotoBayi(rt::MovieClip* baby, const char* record, int slot) {
+    if (!baby) return;
+    for (const Look& l : kBaby) setFrame(l.clip.in(baby), DataGame::slotLook(record, slot, l.item));
+    setHair(oRambutChild.in(baby), oRambutChildColour, DataGame::slotLook(record, slot, "hair"),
+            DataGame::slotLook(record, slot, "haircolor"));
+}
+
+// ---- selecting and deleting ---------------------------------------------------------
+
+void Bestiary::onClickPhoto(rt::MovieClip& clicked) {
+    // 1.
+    ButtonRoutes::playClick();
+    // 2-3.
+    for (int p = 1; p <= PER_PAGE; ++p) {
+        showBorder(holder(p), false);
+        showDelete(holder(p), false);
+    }
+    showBorder(&clicked, true);
+    showDelete(&clicked, true);
+    // 4.
+    photoSelected = Global::getNumber(clicked.name());
+}
+
+void Bestiary::onClickDelete() {
+    // 1.
+    if (photoSelected < 1 || photoSelected > PER_PAGE) return;
+    // 2.
+    ButtonRoutes::playClick();
+    // 3.
+    if (rt::MovieClip* h = holder(photoSelected)) {
+        unbind(h, &Bestiary::onClickPhoto);
+        showBorder(h, false);
+        showDelete(h, false);
+        h->gotoAndStop(1);
+    }
+    // 4.
+    DataGame::DELETEPHOTO(photoSelected + (pageNow - 1) * PER_PAGE);
+}
+
+// ---- turning the pages --------------------------------------------------------------
+
+void Bestiary::turnPrev() {
+    if (pageNow <= 1) return;
+    ButtonRoutes::playClick();
+    turn(get(oPage2), get(oPage1));
+    --pageNow;
+}
+
+void Bestiary::turnNext() {
+    if (pageNow >= PAGES) return;
+    ButtonRoutes::playClick();
+    turn(get(oPage1), get(oPage2));
+    ++pageNow;
+}
+
+// The turning page is drawn above the other and beneath the quit button. A selection belongs
+// to the double page it was made on: it ends with the turn, and the holders take no clicks
+// until the new page is filled.
+void Bestiary::turn(rt::MovieClip* resting, rt::MovieClip* turning) {
+    clearSelection();
+    if (resting) resting->gotoAndStop(halamanbuku::REST);
+    if (rt::MovieClip* quit = get(bQuitBest); quit && turning) {
+        setChildIndex(turning, getChildIndex(turning) < getChildIndex(quit) ? getChildIndex(quit) - 1
+                                                                            : getChildIndex(quit));
+    }
+    if (auto* page = dynamic_cast<halamanbuku*>(turning)) page->turn();
+}
+
+void Bestiary::clearSelection() {
+    photoSelected = 0;
+    for (int p = 1; p <= PER_PAGE; ++p) {
+        rt::MovieClip* h = holder(p);
+        showBorder(h, false);
+        showDelete(h, false);
+        unbind(h, &Bestiary::onClickPhoto);
+    }
+}
+
+void Bestiary::nextFramePage(halamanbuku& page) {
+    page.gotoAndStop(halamanbuku::REST);
+    bolLoad = true;
+}
+
+// ---- leaving ------------------------------------------------------------------------
+
+void Bestiary::onClickQuit() {
+    // Once: a second press before the fade swaps would take the other branch.
+    if (m_quitting) return;
+    m_quitting = true;
+    ButtonRoutes::playClick();
+    Main* m = Main::GetInstance();
+    if (!DataGame::DRENDING) {
+        if (m) m->changeWindowFromTo("Bestiary", "Task");
+        return;
+    }
+    DataGame::DRENDING = false;
+    DataGame::DRBESTIARY = true;
+    if (m) m->changeWindowFromTo("Bestiary", "Ending");
+    DataGame::WINBESTIARY = false;
+}
+
+void Bestiary::onMoreGames(rt::Event& e) {
+    ButtonRoutes::playClick();
+    Global::moreGames(&e);
+}
+
+// ---- button rows --------------------------------------------------------------------
+
+namespace {
+const ButtonRoutes::Rows s_rows{
+    {"bPagePrev", [](const ButtonClick&) {
+         if (Bestiary* b = Bestiary::GetInstance()) b->turnPrev();
+     }},
+    {"bPageNext", [](const ButtonClick&) {
+         if (Bestiary* b = Bestiary::GetInstance()) b->turnNext();
+     }},
+    {"bDeletePhoto", [](const ButtonClick&) {
+         ButtonRoutes::playClick();
+         if (Bestiary* b = Bestiary::GetInstance()) b->onClickDelete();
+     }},
+};
+}  // namespace

@@ -1,0 +1,42 @@
+// The photo album: five double pages of four photos each, drawn from the save record's
+// album slots; the player turns the pages, selects a photo and deletes it, and quits back
+// to the task list or to the photo screen it was opened from.
+#pragma once
+#include <string>
+
+#include "ui/Screen.h"
+
+class halamanbuku;
+
+class Bestiary : public ui::Screen<Bestiary> {
+public:
+    static constexpr int PAGES = 5;
+    static constexpr int PER_PAGE = 4;
+
+    Bestiary();
+    void Update(rt::Event& e) override;
+
+    void loadPage(int page);                      // fills the four holders of a double page
+    void nextFramePage(halamanbuku& page);        // a page at the end of its turn
+    void onClickDelete();                         // the bDeletePhoto row, after its click sound
+    void turnPrev();                              // the bPagePrev row
+    void turnNext();                              // the bPageNext row
+
+    int pageNow = 1;
+    int photoSelected = 0;                        // position 1-4 of the selected photo; 0 for none
+    bool bolLoad = false;
+    int counterLoad = 0;
+
+    rt::MovieClip* holder(int position) const;    // oPhoto1 .. oPhoto4 on their pages
+
+private:
+    void turn(rt::MovieClip* resting, rt::MovieClip* turning);
+    void clearSelection();
+    void loadParentChild(rt::MovieClip& holder, int kind, int slot);
+    void loadPhotoBayi(rt::MovieClip* baby, const char* record, int slot);
+    void onClickPhoto(rt::MovieClip& holder);
+    void onClickQuit();
+    void onMoreGames(rt::Event& e);
+
+    bool m_quitting = false;                      // quit acts once
+};

@@ -1,0 +1,34 @@
+// Photo popup: its two frame scripts and the start of its closing animation.
+#include "album/fotobum.h"
+
+#include "album/Ending.h"
+#include "runtime/ClassRegistry.h"
+#include "ui/Layout.h"
+
+RT_REGISTER_CLASS("fotobum", fotobum);
+
+namespace {
+const ui::Layout L("fotobum");
+const auto frames = L.require("", ui::frames(fotobum::LAST));
+}  // namespace
+
+fotobum::fotobum() {
+    addFrameScript(STILL, [this] { onStill(); });
+    addFrameScript(LAST, [this] { onLast(); });
+}
+
+void fotobum::playClosing() {
+    gotoAndStop(CLOSING);
+    AddDispatcher();
+}
+
+void fotobum::onStill() {
+    stop();
+    RemoveDispatcher();
+}
+
+void fotobum::onLast() {
+    stop();
+    RemoveDispatcher();
+    if (Ending* screen = Ending::GetInstance()) screen->removeChildPhoto();
+}
