@@ -156,7 +156,7 @@ TEST(Settings, AFileThatIsMissingOrBrokenGivesDefaultsAndNamesItself) {
     std::fclose(f);
     struct Case { std::string path; bool required; const char* said; } cases[] = {
         {dir + "/startup-settings-none.json", false, ""},
-        {dir + "/startup-settings-none.json", true, "cannot read"},
+        {dir + "/startup-settings-none.json", true, "does not exist"},
         {bad, false, "startup-settings-bad.json: settings: mobileGamesPage must be"},
     };
     for (const Case& c : cases) {

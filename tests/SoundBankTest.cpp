@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -132,13 +133,13 @@ TEST(SoundBank, ADamagedBankAddsNothingAndSaysWhy) {
         rt::Library lib;
         std::string error;
         EXPECT_FALSE(rt::SoundBank::loadBytes(c.bytes.data(), c.bytes.size(), lib, &error)) << c.what;
-        EXPECT_EQ(error, c.message) << c.what;
+        EXPECT_EQ(error.substr(0, std::strlen(c.message)), c.message) << c.what;
         EXPECT_TRUE(lib.soundNames().empty()) << c.what;
     }
     rt::Library lib;
     std::string error;
     EXPECT_FALSE(rt::SoundBank::load("/nonexistent/sounds.pack", lib, &error));
-    EXPECT_EQ(error, "/nonexistent/sounds.pack: cannot open the sound bank");
+    EXPECT_EQ(error, "/nonexistent/sounds.pack: the sound bank does not exist");
 }
 
 }  // namespace

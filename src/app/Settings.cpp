@@ -5,12 +5,15 @@
 #include "shell/Global.h"
 
 #include <cstdlib>
-#include <fstream>
+#include <optional>
 #include <functional>
 #include <iostream>
 #include <sstream>
 
 #include "platform/LinkPolicy.h"
+#include "platform/RegularFile.h"
+#include "runtime/JsonGuard.h"
+#include "runtime/MessageText.h"
 
 namespace {
 
@@ -107,24 +110,28 @@ nlohmann::json Settings::toJson() const {
 
 Settings Settings::fromText(const std::string& text, std::ostream& err) {
     Settings s;
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        err << "settings: the file is not a JSON object; every setting keeps its default\n";
+    std::string why;
+    const std::optional<nlohmann::json> parsed = rt::JsonGuard::parse(text, &why);
+    if (!parsed || !parsed->is_object()) {
+        err << "settings: the file is not a JSON object" << (parsed ? "" : " (it " + why + ")")
+            << "; every setting keeps its default\n";
         return s;
     }
+    const nlohmann::json& j = *parsed;
     for (auto it = j.begin(); it != j.end(); ++it) {
         const Field* field = nullptr;
         for (const Field& f : kFields)
             if (it.key() == f.key) field = &f;
         if (!field) {
-            err << "settings: unknown key \"" << it.key() << "\" is ignored\n";
+            err << "settings: unknown key \"" << rt::MessageText::shown(it.key()) << "\" is ignored\n";
             continue;
         }
         const Settings defaults;
         const std::string& fallback = defaults.*(field->member);
         if (!it.value().is_string() || !field->valid(it.value().get<std::string>())) {
             err << "settings: " << field->key << " must be " << field->shape;
-            if (!field->secret && it.value().is_string()) err << " (got \"" << it.value().get<std::string>() << "\")";
+            if (!field->secret && it.value().is_string())
+                err << " (got \"" << rt::MessageText::shown(it.value().get<std::string>()) << "\")";
             if (!field->secret) err << "; using \"" << fallback << "\"";
             else err << "; using the default";
             err << "\n";
@@ -136,18 +143,20 @@ Settings Settings::fromText(const std::string& text, std::ostream& err) {
 }
 
 Settings Settings::fromFile(const std::string& path, bool required, std::ostream& err) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (required) err << "settings: cannot read " << path << "; every setting keeps its default\n";
+    // Only a regular file is read: a pipe or a device named here would block start-up.
+    const rt::RegularFile::Result in = rt::RegularFile::read(path, MaxFileBytes);
+    if (in.status != rt::RegularFile::Status::Read) {
+        if (required || in.status != rt::RegularFile::Status::Missing)
+            err << "settings: " << rt::MessageText::shown(path, 200) << " " << rt::RegularFile::describe(in, MaxFileBytes)
+                << "; every setting keeps its default\n";
         return Settings{};
     }
-    std::ostringstream text;
-    text << in.rdbuf();
     std::ostringstream messages;
-    Settings s = fromText(text.str(), messages);
+    Settings s = fromText(in.bytes, messages);
     // Name the file in every message so that the player knows which one to mend.
     std::istringstream lines(messages.str());
-    for (std::string line; std::getline(lines, line);) err << path << ": " << line << "\n";
+    const std::string shownPath = rt::MessageText::shown(path, 200);
+    for (std::string line; std::getline(lines, line);) err << shownPath << ": " << line << "\n";
     return s;
 }
 

@@ -20,6 +20,8 @@
 
 class Settings {
 public:
+    static constexpr size_t MaxFileBytes = size_t(1) << 20;   // a settings file is well under 1 kB
+
     std::string portalHomePage = "https://games.example.com/";
     std::string crossPromotionPage1 = "https://games.example.com/games/sunny-farm";
     std::string crossPromotionPage2 = "https://games.example.com/games/star-bakery";
@@ -39,7 +41,8 @@ public:
     // object is said on err ("settings: ..."), and the affected values keep their defaults.
     static Settings fromText(const std::string& text, std::ostream& err);
     // Reads a settings file. A missing file gives the defaults, said on err only when
-    // required (the file was named on the command line).
+    // required (the file was named on the command line); one that is no regular file or
+    // larger than MaxFileBytes is said at once and not read.
     static Settings fromFile(const std::string& path, bool required, std::ostream& err);
     // Where the desktop looks when no file is named: $XDG_CONFIG_HOME or ~/.config, then
     // nestmum2/settings.json; "" when neither is known.

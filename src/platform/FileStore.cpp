@@ -1,12 +1,10 @@
 // Files of the folder store. Writes go to a hidden temp file beside the target and are
 // renamed over it only once they are on disk; readers never see a half-written record.
 #include "platform/FileStore.h"
+#include "platform/RegularFile.h"
 
 #include <cerrno>
 #include <ctime>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -89,16 +87,17 @@ bool FileStore::isSafeName(const std::string& name) {
 fs::path FileStore::pathOf(const std::string& name) const { return m_dir / (name + ".json"); }
 
 std::optional<std::string> FileStore::read(const std::string& name) {
+    m_unreadable.clear();
     if (!isSafeName(name)) return std::nullopt;
-    std::error_code ec;
-    const fs::path file = pathOf(name);
-    if (!fs::is_regular_file(file, ec)) return std::nullopt;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
-    return text;
+    RegularFile::Result r = RegularFile::read(pathOf(name).string(), MaxRecordBytes, true);
+    if (r.status == RegularFile::Status::Read || r.status == RegularFile::Status::TooLarge) return std::move(r.bytes);
+    if (r.status != RegularFile::Status::Missing) m_unreadable = RegularFile::describe(r, MaxRecordBytes);
+    return std::nullopt;
 }
+
+std::string FileStore::whyUnreadable(const std::string&) { return m_unreadable; }
+
+std::string FileStore::whereIs(const std::string& name) { return pathOf(name).string(); }
 
 bool FileStore::write(const std::string& name, const std::string& text) {
     if (!isSafeName(name)) return false;

@@ -15,9 +15,12 @@ public:
     // Creates the folder when missing and removes temp files left by an interrupted write.
     explicit FileStore(std::filesystem::path dir);
 
-    std::optional<std::string> read(const std::string& name) override;      // nullopt when absent, unreadable or a bad name
+    // nullopt when absent, unreadable, no regular file or a bad name; at most MaxRecordBytes + 1 bytes.
+    std::optional<std::string> read(const std::string& name) override;
     bool write(const std::string& name, const std::string& text) override;  // false when the folder cannot be written
     std::string quarantine(const std::string& name) override;               // "<dir>/<name>.broken-<UTC time>.json", or "" when it failed
+    std::string whyUnreadable(const std::string& name) override;            // "is not a regular file", ...
+    std::string whereIs(const std::string& name) override;                  // the file's path
 
     const std::filesystem::path& dir() const { return m_dir; }
     std::filesystem::path pathOf(const std::string& name) const;            // "<dir>/<name>.json"
@@ -26,6 +29,7 @@ public:
 private:
     std::filesystem::path m_dir;
     unsigned m_writeCount = 0;
+    std::string m_unreadable;   // why the last read found a record it could not read
 };
 
 }  // namespace rt

@@ -1,6 +1,7 @@
 // The persistent key-value record: read once from the store port, kept in memory as a JSON
 // object, written whole on flush. A damaged text is kept aside by the port and what can be
-// read of it is kept; a failed write is said once and the game plays on from memory.
+// read of it is kept; a text that cannot be kept aside is held, never overwritten; a failed
+// write is said once and the game plays on from memory.
 #include "runtime/LocalStore.h"
 
 #include <cstdio>
@@ -48,6 +49,8 @@ public:
 
 private:
     bool open(json container) {
+        // Deeper than the game ever writes: the text stops here, as a damaged one does.
+        if (m_stack.size() >= size_t(LocalStore::MaxDepth)) return false;
         m_stack.push_back(std::move(container));
         m_keys.emplace_back();
         return true;
@@ -81,34 +84,83 @@ private:
 LocalStore::LocalStore(std::string name, StorePort* port) : m_name(std::move(name)), m_port(port) {
     if (!m_port) return;
     const std::optional<std::string> text = m_port->read(m_name);
-    if (!text) return;  // first launch: no record yet
-
-    SalvagingReader reader;
-    const bool parsed = json::sax_parse(*text, &reader);
-    if (parsed && reader.complete() && reader.complete()->is_object()) {
-        m_data = *reader.complete();
+    const std::string where = m_port->whereIs(m_name);
+    if (!text) {
+        const std::string why = m_port->whyUnreadable(m_name);
+        if (why.empty()) return;  // first launch: no record yet
+        // Nothing of it can be read, so nothing of it may be replaced either.
+        m_held = true;
+        say("the save record " + where + " " + why + "; it is left as it is and the game plays on without "
+            "saving");
         return;
     }
+    m_stored = true;
 
-    m_data = reader.salvage();
-    const std::string kept = m_port->quarantine(m_name);
+    std::string fault;
+    if (text->size() > StorePort::MaxRecordBytes) {
+        fault = "is larger than " + std::to_string(StorePort::MaxRecordBytes >> 20) + " MB, far more than a game's record";
+    } else {
+        SalvagingReader reader;
+        const bool parsed = json::sax_parse(*text, &reader);
+        if (parsed && reader.complete() && reader.complete()->is_object()) {
+            m_data = *reader.complete();
+            return;
+        }
+        m_data = reader.salvage();
+        fault = "is damaged";
+    }
+
+    const std::string kept = keepAside();
     if (kept.empty())
-        std::fprintf(stderr,
-                     "nestmum2: the save record \"%s\" is damaged and could not be kept aside; "
-                     "%zu readable entries recovered, the rest will be replaced on the next save\n",
-                     m_name.c_str(), m_data.size());
+        say("the save record " + where + " " + fault + " and could not be copied aside; it stays there untouched, " +
+            std::to_string(m_data.size()) + " readable entries recovered; the game plays on and saves nothing "
+            "over it");
     else
-        std::fprintf(stderr,
-                     "nestmum2: the save record \"%s\" is damaged; it is kept as %s; "
-                     "%zu readable entries recovered\n",
-                     m_name.c_str(), kept.c_str(), m_data.size());
+        say("the save record " + where + " " + fault + "; it is kept as " + kept + "; " + std::to_string(m_data.size()) +
+            " readable entries recovered");
+}
+
+void LocalStore::say(const std::string& message) {
+    m_notice = message;
+    std::fprintf(stderr, "nestmum2: %s\n", message.c_str());
+}
+
+std::string LocalStore::keepAside() {
+    if (!m_port || !m_stored) return {};
+    const std::string kept = m_port->quarantine(m_name);
+    if (kept.empty()) {
+        m_held = true;
+        m_canRetry = true;
+        return {};
+    }
+    m_stored = false;
+    m_held = false;
+    return kept;
+}
+
+// A record held because it could not be copied aside: try again, as room may have been
+// made since. Only once it is safe elsewhere may the game's record take its place.
+bool LocalStore::retryKeepAside() {
+    if (!m_canRetry) return false;
+    const std::string kept = keepAside();
+    if (kept.empty()) return false;
+    say("the damaged save record is now kept as " + kept + "; the game saves again");
+    return true;
 }
 
 bool LocalStore::flush() {
     if (!m_port) return false;  // a record without a store lives in memory only
+    if (m_held && !retryKeepAside()) {
+        if (!m_warnedWriteFailure)
+            say("nothing is saved while the stored record " + m_port->whereIs(m_name) +
+                " cannot be kept aside; this run's changes stay in memory");
+        m_warnedWriteFailure = true;
+        return false;
+    }
     // Replacing bad UTF-8 keeps dump() from throwing on a text the game put in.
     const std::string text = m_data.dump(-1, ' ', false, json::error_handler_t::replace);
     const bool written = m_port->write(m_name, text);
+    if (written) m_stored = false;  // what is stored now is the game's own
     if (!written && !m_warnedWriteFailure)
         std::fprintf(stderr,
                      "nestmum2: the save record \"%s\" could not be written; the game goes on and "
@@ -118,7 +170,5 @@ bool LocalStore::flush() {
     m_warnedWriteFailure = !written;
     return written;
 }
-
-std::string LocalStore::keepAside() { return m_port ? m_port->quarantine(m_name) : std::string(); }
 
 }  // namespace rt

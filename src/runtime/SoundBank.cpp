@@ -3,10 +3,13 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <memory>
+#include <vector>
 
+#include "platform/RegularFile.h"
 #include "runtime/Library.h"
+#include "runtime/MessageText.h"
+#include "runtime/OggVorbisCheck.h"
 #include "runtime/SoundData.h"
 
 #pragma GCC diagnostic push
@@ -31,6 +34,8 @@ namespace {
 
 constexpr uint32_t MaxName = 256;
 constexpr uint32_t MaxRate = 192000;
+constexpr uint32_t MaxSounds = 4096;
+constexpr size_t MaxBankBytes = size_t(256) << 20;  // the game's bank is under 1 MB
 
 class Cursor {
 public:
@@ -65,6 +70,46 @@ bool fail(std::string* error, const std::string& why) {
     return false;
 }
 
+// The decoder works inside one fixed arena and never calls malloc: a header that asks for
+// more than the arena fails cleanly instead of driving a huge allocation. The game's sounds
+// need under a tenth of it.
+constexpr int DecoderArena = 4 << 20;
+
+bool decodeVorbis(const uint8_t* body, uint32_t length, SoundData& sound, std::string* why) {
+    OggVorbisCheck::Stream stream;
+    if (!OggVorbisCheck::check(body, length, stream, why)) return false;
+    std::vector<char> arena(DecoderArena);
+    stb_vorbis_alloc alloc{arena.data(), DecoderArena};
+    int status = 0;
+    stb_vorbis* v = stb_vorbis_open_memory(body, int(length), &status, &alloc);
+    if (!v) return fail(why, "the decoder refused its headers (error " + std::to_string(status) + ")");
+    const stb_vorbis_info info = stb_vorbis_get_info(v);
+    if (info.channels != stream.channels || int(info.sample_rate) != stream.sampleRate) {
+        stb_vorbis_close(v);
+        return fail(why, "headers that disagree");
+    }
+    // Decoding stops at the length the last page gives (plus one block), whatever the packets say.
+    const size_t limit = size_t(stream.frames) + 8192;
+    std::vector<int16_t> samples;
+    samples.reserve(size_t(stream.frames) * size_t(stream.channels));
+    short block[4096];
+    for (;;) {
+        const int frames = stb_vorbis_get_samples_short_interleaved(v, stream.channels, block, 4096);
+        if (frames <= 0) break;
+        samples.insert(samples.end(), block, block + size_t(frames) * size_t(stream.channels));
+        if (samples.size() / size_t(stream.channels) > limit) {
+            stb_vorbis_close(v);
+            return fail(why, "more sound than the stream says it holds");
+        }
+    }
+    stb_vorbis_close(v);
+    if (samples.empty()) return fail(why, "no sound in it");
+    sound.sampleRate = stream.sampleRate;
+    sound.channels = stream.channels;
+    sound.samples = std::move(samples);
+    return true;
+}
+
 }  // namespace
 
 bool SoundBank::isSoundBank(const uint8_t* data, size_t size) {
@@ -72,10 +117,11 @@ bool SoundBank::isSoundBank(const uint8_t* data, size_t size) {
 }
 
 bool SoundBank::load(const std::string& file, Library& library, std::string* error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return fail(error, file + ": cannot open the sound bank");
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
-    if (!loadBytes(bytes.data(), bytes.size(), library, error)) {
+    const RegularFile::Result in = RegularFile::read(file, MaxBankBytes);
+    if (in.status != RegularFile::Status::Read)
+        return fail(error, file + ": the sound bank " + RegularFile::describe(in, MaxBankBytes));
+    const auto* bytes = reinterpret_cast<const uint8_t*>(in.bytes.data());
+    if (!loadBytes(bytes, in.bytes.size(), library, error)) {
         if (error) *error = file + ": " + *error;
         return false;
     }
@@ -88,6 +134,7 @@ bool SoundBank::loadBytes(const uint8_t* data, size_t size, Library& library, st
     uint32_t version = 0, count = 0;
     if (!c.u32(version) || version != 1) return fail(error, "unknown sound bank version");
     if (!c.u32(count)) return fail(error, "truncated sound bank");
+    if (count > MaxSounds) return fail(error, "more sounds than a bank holds");
     std::vector<std::shared_ptr<SoundData>> sounds;
     for (uint32_t i = 0; i < count; ++i) {
         uint32_t nameLen = 0, rate = 0, length = 0;
@@ -98,29 +145,23 @@ bool SoundBank::loadBytes(const uint8_t* data, size_t size, Library& library, st
             return fail(error, "truncated sound bank");
         auto sound = std::make_shared<SoundData>();
         sound->name.assign(reinterpret_cast<const char*>(name), nameLen);
+        const std::string shownName = MessageText::shown(sound->name);
         if (rate == 0 || rate > MaxRate || channels < 1 || channels > 2)
-            return fail(error, sound->name + ": bad rate or channel count");
+            return fail(error, shownName + ": bad rate or channel count");
         const uint8_t* body = c.bytes(length);
-        if (!body) return fail(error, sound->name + ": truncated sound data");
+        if (!body) return fail(error, shownName + ": truncated sound data");
         sound->sampleRate = int(rate);
         sound->channels = channels;
         if (encoding == 0) {
-            if (length % (2u * channels) != 0) return fail(error, sound->name + ": partial sample frame");
+            if (length % (2u * channels) != 0) return fail(error, shownName + ": partial sample frame");
             sound->samples.resize(length / 2);
             for (size_t k = 0; k < sound->samples.size(); ++k)
                 sound->samples[k] = int16_t(uint16_t(body[2 * k] | body[2 * k + 1] << 8));
         } else if (encoding == 1) {
-            int decodedChannels = 0, decodedRate = 0;
-            short* out = nullptr;
-            int frames = stb_vorbis_decode_memory(body, int(length), &decodedChannels, &decodedRate, &out);
-            std::unique_ptr<short, void (*)(void*)> owned(out, std::free);
-            if (frames <= 0 || !out || decodedChannels < 1 || decodedChannels > 2 || decodedRate <= 0)
-                return fail(error, sound->name + ": undecodable Ogg Vorbis data");
-            sound->sampleRate = decodedRate;
-            sound->channels = decodedChannels;
-            sound->samples.assign(out, out + size_t(frames) * size_t(decodedChannels));
+            std::string why;
+            if (!decodeVorbis(body, length, *sound, &why)) return fail(error, shownName + ": undecodable Ogg Vorbis data (" + why + ")");
         } else {
-            return fail(error, sound->name + ": unknown encoding " + std::to_string(encoding));
+            return fail(error, shownName + ": unknown encoding " + std::to_string(encoding));
         }
         sounds.push_back(std::move(sound));
     }

@@ -14,6 +14,7 @@ class MemoryStore : public StorePort {
 public:
     std::map<std::string, std::string> texts;   // every record by name
     bool failWrites = false;                    // writes fail while set
+    bool failQuarantine = false;                // keeping aside fails while set, as storage too full for a copy
     int writes = 0;                             // writes that succeeded
 
     std::optional<std::string> read(const std::string& name) override {
@@ -29,7 +30,7 @@ public:
     }
     std::string quarantine(const std::string& name) override {
         auto it = texts.find(name);
-        if (it == texts.end()) return {};
+        if (it == texts.end() || failQuarantine) return {};
         const std::string kept = name + ".broken";
         texts[kept] = it->second;
         texts.erase(it);
