@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "app/Settings.h"
+#include "platform/SystemPort.h"
 
 #include "runtime/LocalStore.h"
 #include "shell/AnalyticsClient.h"
@@ -22,6 +23,9 @@ GameSession::GameSession(rt::Platform platform, uint64_t seed) : m_stage(platfor
     SoundManager::journal().clear();
     AnalyticsClient::instance().reset();
     Settings::active().apply();  // the settings in force reach the game
+    // The mobile tuning is a property of the run, fixed before the game state is first
+    // initialised (start), which sets the rubbing pace from it.
+    DataGame::isMobile = Settings::active().mobileTuning(platform.system && platform.system->primaryPointerCoarse());
 }
 
 GameSession::~GameSession() { close(); }

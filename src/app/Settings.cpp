@@ -38,6 +38,7 @@ const Field kFields[] = {
     {"analyticsGameId", &Settings::analyticsGameId, &Settings::isGameId, "32 lower-case hexadecimal digits", false},
     {"analyticsPublisherKey", &Settings::analyticsPublisherKey, &Settings::isPublisherKey,
      "an upper-case hexadecimal GUID (8-4-4-4-12) followed by a hyphen, a lower-case letter and a digit", true},
+    {"mobile", &Settings::mobile, &Settings::isMobileChoice, "\"auto\", \"true\" or \"false\"", false},
 };
 
 }  // namespace
@@ -98,6 +99,14 @@ bool Settings::isPublisherKey(const std::string& v) {
         if (v[i++] != '-') return false;
     }
     return v[i] >= 'a' && v[i] <= 'z' && v[i + 1] >= '0' && v[i + 1] <= '9';
+}
+
+bool Settings::isMobileChoice(const std::string& v) { return v == "auto" || v == "true" || v == "false"; }
+
+bool Settings::mobileTuning(bool primaryPointerCoarse) const {
+    if (mobile == "true") return true;
+    if (mobile == "false") return false;
+    return primaryPointerCoarse;
 }
 
 nlohmann::json Settings::defaultsJson() { return Settings{}.toJson(); }

@@ -12,6 +12,8 @@
 //   portalDomain2         "games.example.net"
 //   analyticsGameId       32 lower-case hexadecimal digits
 //   analyticsPublisherKey GUID in upper-case hexadecimal (8-4-4-4-12), a hyphen, a lower-case letter, a digit
+//   mobile                "auto"                                       the mobile tuning: "true", "false", or
+//                                                                      "auto" (on where the main pointer is a finger)
 #pragma once
 #include <iosfwd>
 #include <string>
@@ -30,6 +32,10 @@ public:
     std::string portalDomain2 = "games.example.net";
     std::string analyticsGameId = "0123456789abcdef0123456789abcdef";
     std::string analyticsPublisherKey = "01234567-89AB-CDEF-0123-456789ABCDEF-a1";
+    std::string mobile = "auto";
+
+    // Whether the mobile tuning is on, given what the platform says of its main pointer.
+    bool mobileTuning(bool primaryPointerCoarse) const;
 
     // The settings in force. setActive also hands them to the game (Global's link fields,
     // the analytics client); active() alone changes nothing in the game.
@@ -56,4 +62,5 @@ public:
     static bool isDomainName(const std::string& v);   // letters, digits, hyphens and dots; no empty label
     static bool isGameId(const std::string& v);
     static bool isPublisherKey(const std::string& v);
+    static bool isMobileChoice(const std::string& v);  // "auto", "true" or "false"
 };

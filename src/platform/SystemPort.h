@@ -16,6 +16,7 @@ public:
     virtual uint64_t totalBytes() const = 0;              // 0 when unknown
     virtual std::string loaderUrl() const = 0;           // address the game was loaded from
     virtual void reclaimMemory() {}
+    virtual bool primaryPointerCoarse() const { return false; }  // the main pointer is a finger (a phone, a tablet)
 };
 
 }  // namespace rt

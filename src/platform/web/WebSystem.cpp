@@ -22,6 +22,10 @@ EM_JS(char*, nest_system_href, (), {
     return out;
 });
 
+EM_JS(int, nest_system_pointer_coarse, (), {
+    try { return window.matchMedia && window.matchMedia('(pointer: coarse)').matches ? 1 : 0; } catch (e) { return 0; }
+});
+
 namespace web {
 
 bool WebSystem::isWebAddress(const std::string& url) { return rt::LinkPolicy::allows(url); }
@@ -34,6 +38,8 @@ void WebSystem::openLink(const std::string& url) {
 
 uint64_t WebSystem::loadedBytes() const { return m_packs.loadedBytes(); }
 uint64_t WebSystem::totalBytes() const { return m_packs.totalBytes(); }
+
+bool WebSystem::primaryPointerCoarse() const { return nest_system_pointer_coarse() != 0; }
 
 std::string WebSystem::loaderUrl() const {
     char* href = nest_system_href();

@@ -21,6 +21,7 @@ public:
     uint64_t loadedBytes() const override;
     uint64_t totalBytes() const override;
     std::string loaderUrl() const override;
+    bool primaryPointerCoarse() const override;          // the page's (pointer: coarse) media query
 
     static bool isWebAddress(const std::string& url);    // the shared link check
     const std::vector<std::string>& links() const { return m_links; }  // every address opened, in order
