@@ -7,7 +7,6 @@
 #include "shell/Main.h"
 
 RT_REGISTER_CLASS("ScreenPlaceholder", ScreenPlaceholder);
-RT_REQUIRES("GameStep4", rt::needChild("oBack"), rt::needFrames("oBack", 2));
 
 namespace {
 // Every placeholder window has it (declared above, window by window).

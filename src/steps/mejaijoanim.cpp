@@ -1,0 +1,16 @@
+// The tray stops advancing by the update on its resting frames.
+#include "steps/mejaijoanim.h"
+
+#include "runtime/ClassRegistry.h"
+#include "runtime/Requires.h"
+
+RT_REGISTER_CLASS("mejaijoanim", mejaijoanim);
+RT_REQUIRES("mejaijoanim", rt::needFrames("", 13));
+
+mejaijoanim::mejaijoanim() {
+    for (int rest : {6, 13})
+        addFrameScript(rest, [this] {
+            stop();
+            RemoveDispatcher();
+        });
+}
