@@ -121,6 +121,19 @@ const tests = [
     await ctx.close();
   }],
 
+  ['a touch page (a coarse main pointer) plays at the mobile pace, a mouse page at the desktop one', async ({ browser, base }) => {
+    // [touch screen emulated, mobile tuning, pointer moves per rubbing step]
+    for (const [hasTouch, mobile, alpha] of [[true, true, 5], [false, false, 20]]) {
+      const { ctx, page } = await openGame(browser, base, { hasTouch });
+      const coarse = await page.evaluate(() => matchMedia('(pointer: coarse)').matches);
+      expect(coarse === hasTouch, `touch ${hasTouch}: (pointer: coarse) is ${coarse}`);
+      const { data } = await dump(page);
+      expect(data.isMobile === mobile && data.COUNTERALPHA === alpha,
+             `touch ${hasTouch}: isMobile ${data.isMobile}, COUNTERALPHA ${data.COUNTERALPHA}`);
+      await ctx.close();
+    }
+  }],
+
   ['the game runs on when storage is refused or full', async ({ browser, base }) => {
     const refuse = () => {
       const no = () => { throw new DOMException('refused', 'QuotaExceededError'); };
