@@ -21,8 +21,9 @@ std::string eyePath(int e) {
 std::string itemPath(const std::string& stem, int n) { return kBox + stem + std::to_string(n); }
 
 struct Step1 : PackScreens {
+    // The step as the task list opens it; one game per test, the window made anew each time.
     void enter(bool lock) {
-        startGame();
+        if (!runner) startGame();
         if (IsSkipped()) return;
         if (!stage().library().sound(DataGame::YOUDID)) {
             auto d = std::make_shared<rt::SoundData>();
@@ -31,7 +32,8 @@ struct Step1 : PackScreens {
             stage().library().addSound(d);
         }
         DataGame::SONestmum2->data()["lock"] = lock;
-        main().KillWindow("Preloader");
+        for (const char* w : {"Preloader", "Task", "GameStep1"}) main().KillWindow(w);
+        ticks(1);
         main().state = Main::State::STATE_GAME;
         main().ShowWindow("GameStep1");
         ticks(1);
