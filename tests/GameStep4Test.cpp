@@ -568,6 +568,9 @@ TEST_F(BathStep, DoneOpensTheWinPopupAndNextLeadsToThePhoto) {
 TEST_F(BathStep, LeavingEarlyAsksFirst) {
     enter("BOY", false);
     if (IsSkipped()) return;
+    press(at("bMore"));
+    EXPECT_EQ(runner->dump()["links"].size(), 1u);
+    EXPECT_EQ(starts(DataGame::CLICKSOUND), 1);
     press(at("bTaskList"));
     ASSERT_TRUE(clip(at("winWarning")));
     press(at("winWarning.bCloseWarning"));

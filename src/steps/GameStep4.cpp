@@ -344,6 +344,9 @@ void GameStep4::onSwaddleDown() {
     if (rt::MovieClip* tray = get(oBox)) tray->gotoAndPlay(9);
     if (rt::MovieClip* b = get(oBaby)) b->gotoAndPlay("bayi dibedong");
     bolBedong = true;
+    // The oil's shine and the powder stay on the skin, under the swaddle cloth.
+    for (const auto* part : {&oSpotMinyak, &oSpotBedak})
+        if (rt::MovieClip* c = get(*part)) c->setVisible(false);
 }
 
 // ---- the dressing -----------------------------------------------------------------------
