@@ -210,6 +210,23 @@ TEST_F(Step3, TheScanTakesNineStepsOfRubbingOverTheBellyAtEitherPace) {
     }
 }
 
+TEST_F(Step3, LeavingEarlyAsksFirstAndRecordsNothing) {
+    enter("GIRL", false);
+    if (IsSkipped()) return;
+    press(at("bTaskList"));
+    ASSERT_TRUE(runner->find(at("winWarning")));
+    press(at("winWarning.bCloseWarning"));
+    EXPECT_FALSE(runner->find(at("winWarning")));
+    press(at("bTaskList"));
+    press(at("winWarning.bOkWarning"));
+    EXPECT_EQ(clicks(), 4);
+    ticks(60);
+    EXPECT_TRUE(main().window("Task"));
+    EXPECT_FALSE(main().window(kStep));
+    EXPECT_EQ(DataGame::STEPNOW, 1);
+    EXPECT_FALSE(DataGame::BUKAST4);
+}
+
 // Mend: the cream waits for the monitor to rest, so a scan never cuts the heart trace short.
 TEST_F(Step3, TheCreamWaitsSilentlyWhileTheMonitorTracesTheHeart) {
     enter("BOY");
