@@ -72,7 +72,8 @@ TEST(RecordLimits, ARecordThatCannotBeKeptAsideIsNeverOverwritten) {
     // The message says where the bytes are, and does not claim they were kept elsewhere.
     EXPECT_NE(err.find("\"Nestmum2SO\" is damaged and could not be copied aside"), std::string::npos) << err;
     EXPECT_EQ(err.find("kept as Nestmum2SO."), std::string::npos) << err;
-    EXPECT_EQ(record.notice().find("nothing is saved"), 0u) << record.notice();
+    EXPECT_EQ(record.notice().find("the save record \"Nestmum2SO\" is damaged"), 0u) << record.notice();  // the cause stays shown
+    EXPECT_NE(err.find("nothing is saved while"), std::string::npos) << err;
 
     // Room is made: the next flush copies the bytes aside first, then saves.
     port.failQuarantine = false;

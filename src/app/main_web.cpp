@@ -68,6 +68,7 @@ public:
     void hold(bool on) { m_held = on; m_clock.skip(emscripten_get_now()); }
     void step(int ticks) {
         for (int i = 0; i < ticks && m_session; ++i) m_session->tick();
+        showRecordNotice();
     }
 
 private:
@@ -80,6 +81,7 @@ private:
     void pointer(web::PointerKind kind, double x, double y);
     void setHidden(bool hidden);
     void save();
+    void showRecordNotice();
     void fail(const std::string& why);
     rt::Platform platform() { return {&m_display, &m_audio, &m_store, &m_system}; }
 
@@ -91,6 +93,7 @@ private:
     web::WebSystem m_system;
     web::WebPointer m_pointer;
     std::unique_ptr<GameSession> m_session;
+    std::string m_shownNotice;  // the record's notice already on the page
     FixedStepClock m_clock{TickMs};
     bool m_hidden = false, m_held = false, m_failed = false, m_closed = false;
 };
@@ -127,6 +130,7 @@ bool WebApp::start() {
     if (!installLibrary()) return false;
     mark("nest-library");
     m_session->start();
+    showRecordNotice();
     m_clock.restart(emscripten_get_now(), true);  // the first tick runs at once
     return true;
 }
@@ -171,9 +175,10 @@ bool WebApp::install(int i) {
     std::vector<uint8_t> bytes = m_packs.take(i);
     std::string error;
     if (rt::SoundBank::isSoundBank(bytes.data(), bytes.size())) {
+        // A damaged bank costs the sound, not the game: said once, and play goes on silently.
         if (!rt::SoundBank::loadBytes(bytes.data(), bytes.size(), m_session->stage().library(), &error)) {
-            fail(name + ": " + error);
-            return false;
+            std::fprintf(stderr, "nestmum2: playing without sound: %s: %s\n", name.c_str(), error.c_str());
+            m_page.showStatus("The game plays without sound: its sound file is damaged (" + name + ": " + error + ").");
         }
     } else if (!rt::AtlasPages::supply(name, std::move(bytes))) {
         fail(name + ": not the atlas page the library names");
@@ -228,6 +233,16 @@ void WebApp::setHidden(bool hidden) {
 
 void WebApp::save() {
     if (m_session && m_session->record()) m_session->record()->flush();
+    showRecordNotice();
+}
+
+// What the record has to tell the player (a damaged save, and where its bytes are) goes on
+// the page: the console is no place for the player.
+void WebApp::showRecordNotice() {
+    rt::LocalStore* record = m_session ? m_session->record() : nullptr;
+    if (!record || record->notice() == m_shownNotice) return;
+    m_shownNotice = record->notice();
+    m_page.showStatus("Your saved game: " + m_shownNotice + ".");
 }
 
 // ---- the tick loop ------------------------------------------------------------------
@@ -252,6 +267,7 @@ void WebApp::frame() {
         return;
     }
     for (int due = m_clock.ticksDue(now); due > 0 && !m_system.exitRequested(); --due) m_session->tick();
+    showRecordNotice();
 }
 
 // ---- the test hook ------------------------------------------------------------------

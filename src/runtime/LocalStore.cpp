@@ -120,8 +120,8 @@ LocalStore::LocalStore(std::string name, StorePort* port) : m_name(std::move(nam
             " readable entries recovered");
 }
 
-void LocalStore::say(const std::string& message) {
-    m_notice = message;
+void LocalStore::say(const std::string& message, bool replacesNotice) {
+    if (replacesNotice || m_notice.empty()) m_notice = message;
     std::fprintf(stderr, "nestmum2: %s\n", message.c_str());
 }
 
@@ -152,8 +152,10 @@ bool LocalStore::flush() {
     if (!m_port) return false;  // a record without a store lives in memory only
     if (m_held && !retryKeepAside()) {
         if (!m_warnedWriteFailure)
+            // The page keeps showing why (the first message): this one only adds the consequence.
             say("nothing is saved while the stored record " + m_port->whereIs(m_name) +
-                " cannot be kept aside; this run's changes stay in memory");
+                    " cannot be kept aside; this run's changes stay in memory",
+                false);
         m_warnedWriteFailure = true;
         return false;
     }

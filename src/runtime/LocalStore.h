@@ -34,7 +34,7 @@ public:
     const std::string& notice() const { return m_notice; }
 
 private:
-    void say(const std::string& message);
+    void say(const std::string& message, bool replacesNotice = true);
     bool retryKeepAside();
 
     std::string m_name;

@@ -275,6 +275,70 @@ const tests = [
     await context.close();
   }],
 
+  ['a damaged record too large to copy aside is left untouched, said plainly, and play goes on', async ({ browser, base }) => {
+    // The room this origin's storage has, found by halving; the damaged record then takes
+    // 60% of it, so that a second copy of it can never fit.
+    const ctx = await browser.newContext({ viewport: { width: 800, height: 600 } });
+    await ctx.route(url => !url.href.startsWith(base), route => route.fulfill({ status: 200, body: 'away' }));
+    const page = await ctx.newPage();
+    const log = { errors: [] };
+    page.on('console', m => { if (m.type() === 'error') log.errors.push(m.text()); });
+    page.on('pageerror', e => log.errors.push(String(e)));
+    await page.goto(base + 'settings.json');
+    const damaged = await page.evaluate(k => {
+      localStorage.clear();
+      let lo = 0, hi = 64 << 20;
+      while (hi - lo > 4096) {
+        const mid = (lo + hi) >> 1;
+        try { localStorage.setItem('probe', 'x'.repeat(mid)); lo = mid; } catch (e) { hi = mid; }
+        localStorage.removeItem('probe');
+      }
+      const text = '{"lock":false,"arrDressMom":[{"skin":2},"' + 'x'.repeat(Math.floor(lo * 0.6));
+      localStorage.setItem(k, text);
+      return { size: text.length, room: lo };
+    }, RECORD);
+    await page.goto(base + '?debug=1');
+    await page.waitForFunction(() => window.nestDebug && window.nestDebug.dump() !== null);
+    const d = await toTaskList(page);  // the title screen's LOAD flushes the record
+    expect(d.data && d.data.FINISH === true, `the game did not go on with the recovered unlock: ${d.data && d.data.FINISH}`);
+    const stored = await page.evaluate(k => ({
+      same: localStorage.getItem(k), keys: Object.keys(localStorage),
+    }), RECORD);
+    expect(stored.same !== null && stored.same.length === damaged.size && stored.same.endsWith('xxxx'),
+           `the damaged record was changed: ${stored.same && stored.same.slice(0, 80)}`);
+    expect(stored.keys.length === 1, `keys: ${stored.keys}`);
+    const notice = await page.textContent('#notice');
+    expect(await page.isVisible('#notice'), 'no notice on the page');
+    expect(/could not be copied aside/.test(notice) && /"Nestmum2SO"/.test(notice) && !/kept as/.test(notice),
+           `notice: ${notice}`);
+    const box = await page.locator('#notice').boundingBox();
+    expect(box && box.height < 120, `the notice covers the game: ${JSON.stringify(box)}`);
+    // Leaving and coming back: still the same bytes, and the same plain message.
+    await page.reload();
+    await page.waitForFunction(() => window.nestDebug && window.nestDebug.dump() !== null);
+    await toTitle(page);
+    expect(await page.evaluate(k => localStorage.getItem(k).length, RECORD) === damaged.size, 'the record changed on a reload');
+    expect(log.errors.filter(e => /abort|exception|RuntimeError/i.test(e)).length === 0, `errors: ${log.errors}`);
+    await ctx.close();
+  }],
+
+  ['a damaged sound bank is said on the page and the game plays on without sound', async ({ browser, base }) => {
+    const context = await browser.newContext({ viewport: { width: 800, height: 600 } });
+    await context.route('**/sounds.pack', async route => {
+      const real = await route.fetch();
+      const body = Buffer.from(await real.body());
+      for (let i = 200; i < body.length; i += 997) body[i] ^= 0x5a;   // damaged all through
+      await route.fulfill({ response: real, body });
+    });
+    const { ctx, page } = await openGame(browser, base, { context });
+    needWindow(await dump(page), 'Preloader');
+    await toTitle(page);
+    expect(await page.isHidden('#failure'), `failure shown: ${await page.textContent('#failure')}`);
+    const notice = await page.textContent('#notice');
+    expect(/without sound/.test(notice) && /sounds\.pack/.test(notice), `notice: ${notice}`);
+    await ctx.close();
+  }],
+
   ['the loading screen waits on frame 250 while the sound bank streams, and goes on once it is in', async ({ browser, base }) => {
     const context = await browser.newContext({ viewport: { width: 800, height: 600 } });
     let release;

@@ -56,6 +56,16 @@ EM_JS(void, nest_page_message, (const char* message, int failure), {
     }
 });
 
+EM_JS(void, nest_page_status, (const char* message), {
+    var text = UTF8ToString(message);
+    console.warn(text);
+    var box = document.getElementById('notice');
+    if (box) {
+        box.textContent = text;
+        box.hidden = false;
+    }
+});
+
 namespace web {
 
 WebPage::WebPage() {
@@ -80,6 +90,7 @@ std::optional<std::string> WebPage::settingsText() const {
 
 void WebPage::showFailure(const std::string& message) { nest_page_message(message.c_str(), 1); }
 void WebPage::showNotice(const std::string& message) { nest_page_message(message.c_str(), 0); }
+void WebPage::showStatus(const std::string& message) { nest_page_status(message.c_str()); }
 
 void WebPage::visibilityChanged(bool hidden) {
     if (m_visibility) m_visibility(hidden);

@@ -21,6 +21,7 @@ public:
     void onLeave(std::function<void()> fn) { m_leave = std::move(fn); }   // pagehide: the last safe moment to save
     void showFailure(const std::string& message);       // shown over the canvas and on the console
     void showNotice(const std::string& message);        // shown over the canvas
+    void showStatus(const std::string& message);        // a line under the game that lets play go on (and on the console)
 
     void visibilityChanged(bool hidden);                // called from the page's listeners
     void left();

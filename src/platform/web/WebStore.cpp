@@ -26,11 +26,12 @@ EM_JS(int, nest_store_write, (const char* name, const char* text), {
     }
 });
 
-// Copies the record to the first free "NAME.unreadable-N" and removes the original; when
-// the copy cannot be made the original stays where it is, so nothing is lost.
+// Copies the record to the first free "NAME.unreadable-N" and removes the original. When
+// the copy cannot be made (the storage is full: a damaged record larger than half the
+// quota never fits twice) it answers "" and the original stays where it is, untouched.
 EM_JS(char*, nest_store_quarantine, (const char* name), {
     var key = UTF8ToString(name);
-    var kept = key;
+    var kept = "";
     try {
         var s = window.localStorage;
         var text = s.getItem(key);
@@ -38,8 +39,10 @@ EM_JS(char*, nest_store_quarantine, (const char* name), {
             var n = 1;
             while (s.getItem(key + '.unreadable-' + n) !== null) ++n;
             s.setItem(key + '.unreadable-' + n, text);
-            s.removeItem(key);
-            kept = key + '.unreadable-' + n;
+            if (s.getItem(key + '.unreadable-' + n) === text) {
+                s.removeItem(key);
+                kept = key + '.unreadable-' + n;
+            }
         }
     } catch (e) {}
     var size = lengthBytesUTF8(kept) + 1;
@@ -61,5 +64,7 @@ bool WebStore::write(const std::string& name, const std::string& text) {
 }
 
 std::string WebStore::quarantine(const std::string& name) { return ownedText(nest_store_quarantine(name.c_str())); }
+
+std::string WebStore::whereIs(const std::string& name) { return "in this browser's storage under the key \"" + name + "\""; }
 
 }  // namespace web

@@ -10,7 +10,8 @@ class WebStore : public rt::StorePort {
 public:
     std::optional<std::string> read(const std::string& name) override;
     bool write(const std::string& name, const std::string& text) override;  // one setItem: old or new text, never half
-    std::string quarantine(const std::string& name) override;              // moved to "NAME.unreadable-N"
+    std::string quarantine(const std::string& name) override;              // moved to "NAME.unreadable-N"; "" when it cannot be copied
+    std::string whereIs(const std::string& name) override;                 // the storage key, said for the player
 };
 
 }  // namespace web
