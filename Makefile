@@ -1,10 +1,12 @@
 # Set-up, build, play and test. Every target installs what is missing first.
 BUILD     ?= build
 ASAN      ?= build-asan
+FUZZ      ?= build-fuzz
+FUZZ_SECONDS ?= 120
 JOBS      ?= $(shell nproc)
 CMAKE_GEN ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: deps build play test test-native test-asan test-web web serve bench bench-web clean
+.PHONY: deps build play test test-native test-asan test-web web serve bench bench-web fuzz clean
 
 deps:
 	@scripts/install-deps.sh build
@@ -46,5 +48,12 @@ bench-web:
 	@scripts/install-deps.sh web
 	@bash bench/web/run.sh
 
+# libFuzzer harnesses over the loaders (clang, ASan + UBSan), FUZZ_SECONDS each.
+fuzz:
+	@scripts/install-deps.sh fuzz
+	@cmake -S . -B $(FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DNEST_FUZZ=ON >/dev/null
+	@cmake --build $(FUZZ) -j $(JOBS) --target fuzz_all
+	@scripts/run-fuzz.sh $(FUZZ) $(FUZZ_SECONDS)
+
 clean:
-	rm -rf $(BUILD) $(ASAN) build-web build-emcc
+	rm -rf $(BUILD) $(ASAN) $(FUZZ) build-web build-emcc

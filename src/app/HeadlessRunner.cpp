@@ -12,49 +12,18 @@
 #include "platform/StorePort.h"
 #include "platform/headless/HeadlessAudio.h"
 #include "platform/headless/HeadlessDisplay.h"
+#include "app/ScriptLine.h"
 #include "app/Shutdown.h"
 #include "app/StateDump.h"
 #include "runtime/LocalStore.h"
 #include "runtime/MovieClip.h"
 #include "runtime/ImageCodec.h"
 #include "platform/headless/MemoryStore.h"
+#include "runtime/MessageText.h"
 #include "runtime/TextField.h"
 #include "shell/Main.h"
 #include "sound/SoundGame.h"
 #include "state/DataGame.h"
-
-namespace {
-
-std::vector<std::string> words(const std::string& line) {
-    std::istringstream in(line);
-    std::vector<std::string> out;
-    for (std::string w; in >> w;) out.push_back(w);
-    return out;
-}
-
-// A coordinate: a plain decimal number (no hex, no infinity, no nan).
-bool parseCoordinate(const std::string& s, double& out) {
-    if (s.empty() || s.find_first_not_of("+-.0123456789") != std::string::npos) return false;
-    try {
-        size_t used = 0;
-        out = std::stod(s, &used);
-        return used == s.size() && std::isfinite(out);
-    } catch (...) {
-        return false;
-    }
-}
-
-// A count of ticks: a whole number up to a day of play, so a typo cannot run for hours.
-constexpr long long MaxTicks = 30LL * 60 * 60 * 24;
-bool parseTicks(const std::string& s, int& out) {
-    if (s.empty() || s.size() > 9 || s.find_first_not_of("0123456789") != std::string::npos) return false;
-    long long n = std::stoll(s);
-    if (n > MaxTicks) return false;
-    out = int(n);
-    return true;
-}
-
-}  // namespace
 
 HeadlessRunner::HeadlessRunner(Options options) : m_options(std::move(options)) {
     if (!m_options.saveDir.empty()) m_store = std::make_unique<rt::FileStore>(m_options.saveDir);
@@ -129,12 +98,12 @@ std::optional<rt::Point> HeadlessRunner::hitPoint(rt::DisplayObject* object) {
 bool HeadlessRunner::click(const std::string& path, std::string* error) {
     rt::DisplayObject* object = find(path);
     if (!object) {
-        if (error) *error = "click: nothing at '" + path + "'";
+        if (error) *error = "click: nothing at '" + rt::MessageText::shown(path, 200) + "'";
         return false;
     }
     std::optional<rt::Point> p = hitPoint(object);
     if (!p) {
-        if (error) *error = "click: '" + path + "' cannot be hit (hidden, covered, outside the stage or not taking the pointer)";
+        if (error) *error = "click: '" + rt::MessageText::shown(path, 200) + "' cannot be hit (hidden, covered, outside the stage or not taking the pointer)";
         return false;
     }
     rt::Stage& stage = m_session->stage();
@@ -146,66 +115,45 @@ bool HeadlessRunner::click(const std::string& path, std::string* error) {
 }
 
 bool HeadlessRunner::runLine(const std::string& raw, std::string* error) {
-    std::string line = raw.substr(0, raw.find('#'));
-    std::vector<std::string> w = words(line);
-    if (w.empty()) return true;
-    const std::string& cmd = w[0];
+    const ScriptLine line = ScriptLine::parse(raw);
     auto fail = [&](const std::string& why) {
         if (error) *error = why;
         return false;
     };
-    auto need = [&](size_t n) { return w.size() == n + 1; };
-    if (cmd == "tick") {
-        int n;
-        if (!need(1) || !parseTicks(w[1], n)) return fail("tick needs a whole number of ticks (at most " + std::to_string(MaxTicks) + ")");
-        ticks(n);
-        return true;
-    }
-    if (cmd == "move" || cmd == "press" || cmd == "release") {
-        double x, y;
-        if (!need(2) || !parseCoordinate(w[1], x) || !parseCoordinate(w[2], y)) return fail(cmd + " needs X Y, two numbers");
-        rt::Stage& s = m_session->stage();
-        if (cmd == "move") s.pointerMove(x, y);
-        else if (cmd == "press") s.pointerDown(x, y);
-        else s.pointerUp(x, y);
-        return true;
-    }
-    if (cmd == "click") {
-        if (!need(1)) return fail("click needs a PATH");
-        return click(w[1], error);
-    }
-    if (cmd == "until") {
-        int n;
-        if (!need(2) || !parseTicks(w[2], n)) return fail("until needs PATH and a whole number of ticks");
-        for (int i = 0; i < n && !shutdown::requested(); ++i) {
-            if (find(w[1])) return true;
+    const std::string shown = rt::MessageText::shown(line.word, 200);
+    rt::Stage& s = m_session->stage();
+    switch (line.kind) {
+    case ScriptLine::Kind::Empty: return true;
+    case ScriptLine::Kind::Invalid: return fail(line.error);
+    case ScriptLine::Kind::Tick: ticks(line.ticks); return true;
+    case ScriptLine::Kind::Move: s.pointerMove(line.x, line.y); return true;
+    case ScriptLine::Kind::Press: s.pointerDown(line.x, line.y); return true;
+    case ScriptLine::Kind::Release: s.pointerUp(line.x, line.y); return true;
+    case ScriptLine::Kind::Click: return click(line.word, error);
+    case ScriptLine::Kind::Until:
+        for (int i = 0; i < line.ticks && !shutdown::requested(); ++i) {
+            if (find(line.word)) return true;
             ticks(1);
         }
-        if (find(w[1])) return true;
-        return fail("until: '" + w[1] + "' did not appear within " + w[2] + " ticks");
-    }
-    if (cmd == "dump") {
-        if (!need(1)) return fail("dump needs a FILE");
-        std::ofstream out(w[1]);
-        if (!out) return fail("dump: cannot write '" + w[1] + "'");
+        if (find(line.word)) return true;
+        return fail("until: '" + shown + "' did not appear within " + std::to_string(line.ticks) + " ticks");
+    case ScriptLine::Kind::Dump: {
+        std::ofstream out(line.word);
+        if (!out) return fail("dump: cannot write '" + shown + "'");
         out << dump().dump(2) << "\n";
-        return bool(out) || fail("dump: cannot write '" + w[1] + "'");
+        return bool(out) || fail("dump: cannot write '" + shown + "'");
     }
-    if (cmd == "shot") {
-        if (!need(1)) return fail("shot needs a FILE");
-        return writeShot(w[1], error);
-    }
-    if (cmd == "show") {
-        if (!need(1)) return fail("show needs a SYMBOL");
-        rt::Stage& s = m_session->stage();
+    case ScriptLine::Kind::Shot: return writeShot(line.word, error);
+    case ScriptLine::Kind::Show: {
         rt::Stage::CodeScope scope(s);
-        std::unique_ptr<rt::MovieClip> clip = s.create(w[1]);
-        if (!clip) return fail("show: no symbol '" + w[1] + "'");
-        clip->setName(w[1]);  // reachable as a PATH, listed under "shown" in the dump
+        std::unique_ptr<rt::MovieClip> clip = s.create(line.word);
+        if (!clip) return fail("show: no symbol '" + shown + "'");
+        clip->setName(line.word);  // reachable as a PATH, listed under "shown" in the dump
         s.root().addChild(std::move(clip));
         return true;
     }
-    return fail("unknown command '" + cmd + "'");
+    }
+    return fail("unknown command");
 }
 
 int HeadlessRunner::runScript(const std::string& file) {
@@ -237,7 +185,7 @@ bool HeadlessRunner::writeShot(const std::string& file, std::string* error) {
     rt::Stage& stage = m_session->stage();
     stage.compositor().compose(stage.root());
     if (!rt::writePngFile(file, stage.compositor().frame())) {
-        if (error) *error = "shot: cannot write '" + file + "'";
+        if (error) *error = "shot: cannot write '" + rt::MessageText::shown(file, 200) + "'";
         return false;
     }
     return true;

@@ -84,9 +84,7 @@ bool OggVorbisCheck::check(const uint8_t* data, size_t size, Stream& out, std::s
         if (size - at < length) return fail(why, "cut-off page");
         page.assign(data + at, data + at + length);
         std::memset(page.data() + 22, 0, 4);
-#ifndef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION  // the fuzzer cannot forge checksums; it tests what lies behind them
-        if (crc(page.data(), page.size()) != le32(data + at + 22)) return fail(why, "bad page checksum");
-#endif
+        if (verifyChecksums && crc(page.data(), page.size()) != le32(data + at + 22)) return fail(why, "bad page checksum");
         const bool first = sequence == 0;
         if (first != ((flags & FirstPage) != 0)) return fail(why, "the stream does not begin as one");
         if (first) serial = le32(data + at + 14);

@@ -17,7 +17,9 @@ public:
         uint64_t frames = 0;       // the granule position of the last page
     };
 
-    static constexpr uint64_t MaxSeconds = 600;   // the longest sound the game could want, ten times over
+    static constexpr uint64_t MaxSeconds = 600;
+    // Off only in the fuzz harness and its corpus replay: checksums are what a fuzzer cannot forge.
+    static inline bool verifyChecksums = true;   // the longest sound the game could want, ten times over
 
     // True with the stream's figures, or false with the reason.
     static bool check(const uint8_t* data, size_t size, Stream& out, std::string* why);

@@ -78,8 +78,8 @@ constexpr int DecoderArena = 4 << 20;
 bool decodeVorbis(const uint8_t* body, uint32_t length, SoundData& sound, std::string* why) {
     OggVorbisCheck::Stream stream;
     if (!OggVorbisCheck::check(body, length, stream, why)) return false;
-    std::vector<char> arena(DecoderArena);
-    stb_vorbis_alloc alloc{arena.data(), DecoderArena};
+    std::unique_ptr<char[]> arena(new char[DecoderArena]);  // not cleared: the decoder writes before it reads
+    stb_vorbis_alloc alloc{arena.get(), DecoderArena};
     int status = 0;
     stb_vorbis* v = stb_vorbis_open_memory(body, int(length), &status, &alloc);
     if (!v) return fail(why, "the decoder refused its headers (error " + std::to_string(status) + ")");
