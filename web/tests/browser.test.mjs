@@ -9,6 +9,7 @@ import { fileURLToPath } from 'node:url';
 import {
   dump, expect, hold, launch, nodeAt, openGame, pagePoint, press, readIfExists, run, skip, step, stepUntil, windowOf,
 } from './harness.mjs';
+import { wholeGameTests } from './whole-game.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
 const RECORD = 'Nestmum2SO';
@@ -463,6 +464,8 @@ const tests = [
     }
   }],
 ];
+
+tests.push(...wholeGameTests);
 
 const base = process.argv[2];
 if (!base) {
