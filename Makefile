@@ -3,10 +3,12 @@ BUILD     ?= build
 ASAN      ?= build-asan
 FUZZ      ?= build-fuzz
 FUZZ_SECONDS ?= 120
+MONKEY_TICKS ?= 100000
+MONKEY_SEEDS ?= 1 2 3 4 5 6 7 8 9 10
 JOBS      ?= $(shell nproc)
 CMAKE_GEN ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: deps build play test test-native test-asan test-web web serve bench bench-web fuzz clean
+.PHONY: deps build play test test-native test-asan test-web web serve bench bench-web fuzz monkey clean
 
 deps:
 	@scripts/install-deps.sh build
@@ -54,6 +56,12 @@ fuzz:
 	@cmake -S . -B $(FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DNEST_FUZZ=ON >/dev/null
 	@cmake --build $(FUZZ) -j $(JOBS) --target fuzz_all
 	@scripts/run-fuzz.sh $(FUZZ) $(FUZZ_SECONDS)
+
+# The seeded monkey under ASan + UBSan: MONKEY_TICKS ticks for each of MONKEY_SEEDS.
+monkey: deps
+	@cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DNEST_SANITIZE=ON >/dev/null
+	@cmake --build $(ASAN) -j $(JOBS) --target nest_monkey
+	@scripts/run-monkey.sh $(ASAN) $(MONKEY_TICKS) $(MONKEY_SEEDS)
 
 clean:
 	rm -rf $(BUILD) $(ASAN) $(FUZZ) build-web build-emcc

@@ -1,0 +1,49 @@
+// A seeded monkey over the game as it stands: random moves, presses, releases and clicks,
+// from the loading screen on, and on every window opened by its name. It knows no screen:
+// it aims at whatever named clips take the pointer, so new screens are covered as they
+// come. Faults show as crashes and sanitizer reports; it gathers figures to read.
+#pragma once
+#include <cstdint>
+#include <random>
+#include <set>
+#include <string>
+
+#include "app/HeadlessRunner.h"
+
+namespace rt {
+class DisplayObject;
+}
+
+class Monkey {
+public:
+    struct Figures {
+        long ticks = 0;
+        long presses = 0, releases = 0, moves = 0, aimedClicks = 0;
+        size_t objects = 0, peakObjects = 0;   // display objects alive now, and at most
+        long rssKb = 0, peakRssKb = 0;         // resident memory now, and at most (sampled)
+        long firstRssKb = 0;                   // after the first 1000 ticks
+        std::set<std::string> windowsSeen;
+    };
+
+    // The windows a game may have; those not built yet come up as placeholders.
+    static const std::vector<std::string>& windowNames();
+
+    Monkey(HeadlessRunner& runner, uint64_t seed);
+
+    void walk(long ticks);                            // random input from wherever the game is
+    void visit(const std::string& window, long ticks);  // opens the window by name, then walks
+    void visitEveryWindow(long ticksEach);
+    const Figures& figures() const { return m_figures; }
+
+private:
+    void tickOnce();
+    void aimAtSomething();
+    void sample();
+    std::string liveWindow() const;
+
+    HeadlessRunner& m_runner;
+    std::mt19937_64 m_random;
+    Figures m_figures;
+    bool m_pressed = false;
+    double m_x = 400, m_y = 300;
+};
