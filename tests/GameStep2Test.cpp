@@ -437,3 +437,39 @@ TEST_F(PregnancyCare, ASecondCloseOfTheMusicBoxDoesNotGrowTheBar) {
     EXPECT_EQ(bar(), 21);
     EXPECT_TRUE(ticked(1));
 }
+
+TEST_F(PregnancyCare, PauseKeepsTheSongsPlaceAndPlayResumesFromIt) {
+    enter();
+    if (IsSkipped()) return;
+    openBox(1);
+    ticks(30);   // song 1 has played for a second
+    press(MUSIC + "oPauseLagu");
+    EXPECT_FALSE(clip(MUSIC + "oNot")->visible());
+    EXPECT_EQ(momLabel(), "denger ipod");
+    EXPECT_FALSE(mom()->isPlaying());
+    audio().clearLog();
+    press(MUSIC + "oPlayLagu");
+    EXPECT_TRUE(clip(MUSIC + "oNot")->visible());
+    EXPECT_TRUE(mom()->isPlaying());
+    const auto& log = audio().started();
+    auto song = std::find_if(log.begin(), log.end(), [](const auto& r) { return r.asset == "song1.wav"; });
+    ASSERT_NE(song, log.end());
+    EXPECT_GT(song->startMs, 500.0);
+}
+
+// The juice box's frame scripts rely on where its labels lie: stage 4 waits on its own first
+// frame, the hint of stage 5 loops from 59 to 83, and stage 5 itself lies after the loop.
+TEST_F(PregnancyCare, TheJuiceTimelineHasItsStagesWhereItsScriptsExpectThem) {
+    enter();
+    if (IsSkipped()) return;
+    const rt::SymbolDef* box = stage().library().symbol("BOXUIJUSANIM");
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->totalFrames, 160);
+    EXPECT_EQ(box->labels.at("AWAL"), 1);
+    EXPECT_EQ(box->labels.at("ANIM4"), 32);
+    EXPECT_EQ(box->labels.at("HINT5"), 59);
+    EXPECT_GT(box->labels.at("ANIM5"), 83);
+    for (const char* stage : {"ANIM1", "ANIM2", "ANIM3"}) EXPECT_LT(box->labels.at(stage), 32) << stage;
+    EXPECT_GT(box->labels.at("BLINK JUS ILANG"), box->labels.at("ANIM5"));
+    EXPECT_LE(box->labels.at("BLINK JUS ILANG"), 160);
+}
