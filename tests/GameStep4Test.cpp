@@ -14,10 +14,12 @@
 namespace {
 
 struct BathStep : PackScreens {
-    // Opens the step as the task list would, in the game state, for a child kind.
-    void enter(const std::string& kind, bool locked = true) {
+    // Opens the step as the task list would, in the game state, for a child kind. Tests that
+    // are not about the counts rub with a smaller step (as on mobile), to stay quick.
+    void enter(const std::string& kind, bool locked = true, int rubStep = 20) {
         startGame();
         if (IsSkipped()) return;
+        DataGame::COUNTERALPHA = rubStep;
         DataGame::SONestmum2->data()["lock"] = locked;
         DataGame::GENDERANAK = kind;
         DataGame::FRAMECHILDBULUMATA = kind == "BOY" ? 2 : 1;   // as the birth leaves it
@@ -73,14 +75,14 @@ struct BathStep : PackScreens {
     }
 
     // The bath up to the start of a task, each done the straight way.
-    void wet() { pickUp(1); rubOver("oAir", 12 * 20); release(); }
-    void soap() { pickUp(2); rubOver("oAir", 12 * 20); release(); }
+    void wet() { pickUp(1); rubOver("oAir", 12 * DataGame::COUNTERALPHA); release(); }
+    void soap() { pickUp(2); rubOver("oAir", 12 * DataGame::COUNTERALPHA); release(); }
     void rinse() {
         pickUp(1);
-        for (int i = 1; i <= 13 && step().jumlahBusa < 13; ++i) rubOver("oBusa.oBusa.oBusa" + std::to_string(i), 20);
+        for (int i = 1; i <= 13 && step().jumlahBusa < 13; ++i) rubOver("oBusa.oBusa.oBusa" + std::to_string(i), DataGame::COUNTERALPHA);
         release();
     }
-    void dry() { pickUp(3); rubOver("oAir", 12 * 20); release(); }
+    void dry() { pickUp(3); rubOver("oAir", 12 * DataGame::COUNTERALPHA); release(); }
     void oil() {
         pickUp(4);
         for (int i = 1; i <= 4 && step().counterminyak < 4; ++i) rubOver("oSpotMinyak.oSpotO" + std::to_string(i), 1);
@@ -169,6 +171,9 @@ TEST_F(BathStep, WettingSoapingAndDryingTake240MovesEach) {
     EXPECT_EQ(frame("oBox.oTool1"), 1);
     EXPECT_EQ(clip(at("oBaby"))->currentLabel(), "hepi");
     EXPECT_EQ(starts(DataGame::TRUE), 1);
+    ticks(62);   // the laugh of "hepi", then idle again
+    EXPECT_EQ(starts("babylaugh.wav"), 1);
+    EXPECT_EQ(clip(at("oBaby"))->currentLabel(), "idle");
     release();
     // Moves outside the water count nothing.
     pickUp(2);
@@ -330,7 +335,7 @@ TEST_F(BathStep, TheDiaperFitsTheBabyOnShow) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.kind) + (c.switchFirst ? ", second twin" : ""));
-        enter(c.kind);
+        enter(c.kind, true, 2);
         if (IsSkipped()) return;
         wet();
         soap();
@@ -363,7 +368,7 @@ TEST_F(BathStep, TheDiaperFitsTheBabyOnShow) {
 }
 
 TEST_F(BathStep, TheSwitchWhileTheDiaperIsActiveSwapsTheIcon) {
-    enter("TWIN");
+    enter("TWIN", true, 2);
     if (IsSkipped()) return;
     wet();
     soap();
@@ -379,7 +384,7 @@ TEST_F(BathStep, TheSwitchWhileTheDiaperIsActiveSwapsTheIcon) {
 }
 
 TEST_F(BathStep, OilAndPowderSpotsEachCountOnce) {
-    enter("GIRL");
+    enter("GIRL", true, 2);
     if (IsSkipped()) return;
     wet();
     soap();
@@ -407,7 +412,7 @@ TEST_F(BathStep, OilAndPowderSpotsEachCountOnce) {
 
 // Mend: with noTool still 6 on the third page, the powder's completion must not run again.
 TEST_F(BathStep, ThePowderCompletionRunsOnce) {
-    enter("GIRL");
+    enter("GIRL", true, 2);
     if (IsSkipped()) return;
     wet();
     soap();
@@ -432,7 +437,7 @@ TEST_F(BathStep, ThePowderCompletionRunsOnce) {
 }
 
 TEST_F(BathStep, TheSwaddleOpensTheDressingOnItsSeventhUpdate) {
-    enter("BOY");
+    enter("BOY", true, 2);
     if (IsSkipped()) return;
     wet();
     soap();
@@ -468,7 +473,7 @@ TEST_F(BathStep, DressingWritesTheSetOfTheBabyOnShow) {
     } cases[] = {{"BOY", 2}, {"GIRL", 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
-        enter(c.kind);
+        enter(c.kind, true, 2);
         if (IsSkipped()) return;
         wet(); soap(); rinse(); dry(); oil(); diaper(); powder(); swaddle();
         ticks(10);
@@ -493,7 +498,7 @@ TEST_F(BathStep, DressingWritesTheSetOfTheBabyOnShow) {
 }
 
 TEST_F(BathStep, TwinsKeepTheirOutfitsAndResetClearsTheOneOnShow) {
-    enter("TWIN");
+    enter("TWIN", true, 2);
     if (IsSkipped()) return;
     wet(); soap(); rinse(); dry(); oil(); diaper(); powder(); swaddle();
     ticks(10);
@@ -523,7 +528,7 @@ TEST_F(BathStep, TwinsKeepTheirOutfitsAndResetClearsTheOneOnShow) {
 
 // Mend: between blinks no eyelash clip may be bound; the switch still moves to the other twin.
 TEST_F(BathStep, TheSwitchWritesTheTwinWithNoEyelashBound) {
-    enter("TWIN");
+    enter("TWIN", true, 2);
     if (IsSkipped()) return;
     // The eyelash clips live in the eye clips of the head; take them away for the moment.
     for (const char* eyes : {"oBaby.oKepala.oMata", "oBaby.oKepala.oMataStengah", "oBaby.oKepala.oMataHepi"})
@@ -547,7 +552,7 @@ TEST_F(BathStep, TheSwitchWritesTheTwinWithNoEyelashBound) {
 }
 
 TEST_F(BathStep, DoneOpensTheWinPopupAndNextLeadsToThePhoto) {
-    enter("GIRL");
+    enter("GIRL", true, 2);
     if (IsSkipped()) return;
     DataGame::BUKAST4 = true;
     wet(); soap(); rinse(); dry(); oil(); diaper(); powder(); swaddle();
