@@ -19,20 +19,20 @@ public:
     static std::string decideChildKind(size_t boy, size_t girl, size_t twin, int r);
 
     // Button rows of the music box.
-    void nextSong();
-    void prevSong();
-    void playSong();
-    void pauseSong();
-    void closeMusic();
+    void nextSong();               // oKnLagu / oNextLagu: songs 1 to 3 in a ring
+    void prevSong();               // oKrLagu / oPrevLagu
+    void playSong();               // oPlayLagu: resumes where the pause left the song
+    void pauseSong();              // oPauseLagu
+    void closeMusic();             // oCloseStSatu: completes task 1, back to the menu music
     // Button rows of the meal box.
-    void mamaMakan(int n);
-    void cekPopMakan();
-    void openHintMakan();
-    void closeHintMakan();
+    void mamaMakan(int n);         // oMakan1..10: meal n, while the mother idles and the bar is not full
+    void cekPopMakan();            // oClosePopMakan: closes early, the meals start over
+    void openHintMakan();          // bHintMakan
+    void closeHintMakan();         // bCloseHintMakan
     // Button rows of the juice box, and its frame scripts' call.
-    void mamaMinum(int n);
-    void cekPopMinum();
-    void onClickBahan();
+    void mamaMinum(int n);         // oBuah1..8: fruit n, while the box waits for a fruit
+    void cekPopMinum();            // oCloseStMinum: refused while the juice goes to the mother
+    void onClickBahan();           // the box stands on a stage's first frame: its oCol target takes clicks
 
     // The step's state; each field takes its start value when the screen is created.
     bool selesaiStage = false;     // all five tasks are done
