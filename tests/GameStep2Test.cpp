@@ -473,3 +473,19 @@ TEST_F(PregnancyCare, TheJuiceTimelineHasItsStagesWhereItsScriptsExpectThem) {
     EXPECT_GT(box->labels.at("BLINK JUS ILANG"), box->labels.at("ANIM5"));
     EXPECT_LE(box->labels.at("BLINK JUS ILANG"), 160);
 }
+
+TEST_F(PregnancyCare, TheMotherAndTheFramedCoupleWearTheChosenLooks) {
+    startGame();
+    if (IsSkipped()) return;
+    DataGame::FRAMEMOMSKIN = 4;
+    DataGame::FRAMEDADSKIN = 3;
+    DataGame::FRAMEDADBAJU = 2;
+    main().KillWindow("Preloader");
+    main().ShowWindow("GameStep2");
+    main().state = Main::State::STATE_GAME;
+    ticks(2);
+    EXPECT_EQ(frameOf(S + "oMom.oBadan"), 4);
+    EXPECT_EQ(frameOf(S + "oPigura.oChar.oMom.oBadan"), 4);
+    EXPECT_EQ(frameOf(S + "oPigura.oChar.oDad.oBadan"), 3);
+    EXPECT_EQ(frameOf(S + "oPigura.oChar.oDad.oBaju"), 2);
+}
