@@ -35,11 +35,11 @@ const auto oSkinDad4 = H.child("oChar.oSkinDad4", ui::frames(4));
 
 // The parents in the family picture, with the record item each shows.
 const ui::Layout F("keluargafoto");
-struct Look {
+struct PartLook {
     ui::Part<rt::MovieClip> clip;
     const char* item;
 };
-const Look kDad[] = {
+const PartLook kDad[] = {
     {F.child("oBajuDad", ui::frames(3)), "cloth"},
     {F.child("oAlisDad", ui::frames(9)), "haircolor"},
     {F.child("oSkinDad1", ui::frames(4)), "skin"},
@@ -48,7 +48,7 @@ const Look kDad[] = {
     {F.child("oMataDad.oMata1", ui::frames(8)), "eye"},
     {F.child("oMataDad.oMata2", ui::frames(8)), "eye"},
 };
-const Look kMom[] = {
+const PartLook kMom[] = {
     {F.child("oBajuMom1", ui::frames(3)), "cloth"},
     {F.child("oBajuMom2", ui::frames(3)), "cloth"},
     {F.child("oBajuMom3", ui::frames(3)), "cloth"},
@@ -74,7 +74,7 @@ const auto oRambutMomBack = HairMomBack.family("oRambut", 1, 2, ui::frames(9));
 
 // A baby of the family picture.
 const ui::Layout B("bayifoto");
-const Look kBaby[] = {
+const PartLook kBaby[] = {
     {B.child("oSkinChild1", ui::frames(4)), "skin"},
     {B.child("oSkinChild2", ui::frames(4)), "skin"},
     {B.child("oSkinChild3", ui::frames(4)), "skin"},
@@ -201,10 +201,10 @@ void Bestiary::loadParentChild(rt::MovieClip& h, int kind, int slot) {
         loadPhotoBayi(oBaby.in(h), kind == GirlKind ? kChild1List : kChild2List, slot);
     }
     // 3.
-    for (const Look& l : kDad) setFrame(l.clip.in(family), DataGame::slotLook(kDadList, slot, l.item));
+    for (const PartLook& l : kDad) setFrame(l.clip.in(family), DataGame::slotLook(kDadList, slot, l.item));
     setHair(oRambutDad.in(family), oRambutDadColour, DataGame::slotLook(kDadList, slot, "hair"),
             DataGame::slotLook(kDadList, slot, "haircolor"));
-    for (const Look& l : kMom) setFrame(l.clip.in(family), DataGame::slotLook(kMomList, slot, l.item));
+    for (const PartLook& l : kMom) setFrame(l.clip.in(family), DataGame::slotLook(kMomList, slot, l.item));
     const int momHair = DataGame::slotLook(kMomList, slot, "hair");
     const int momColour = DataGame::slotLook(kMomList, slot, "haircolor");
     setHair(oRambutMom.in(family, 1), oRambutMomFront, momHair, momColour);
@@ -213,7 +213,7 @@ void Bestiary::loadParentChild(rt::MovieClip& h, int kind, int slot) {
 
 void Bestiary::loadPhotoBayi(rt::MovieClip* baby, const char* record, int slot) {
     if (!baby) return;
-    for (const Look& l : kBaby) setFrame(l.clip.in(baby), DataGame::slotLook(record, slot, l.item));
+    for (const PartLook& l : kBaby) setFrame(l.clip.in(baby), DataGame::slotLook(record, slot, l.item));
     setHair(oRambutChild.in(baby), oRambutChildColour, DataGame::slotLook(record, slot, "hair"),
             DataGame::slotLook(record, slot, "haircolor"));
 }
