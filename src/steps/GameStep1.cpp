@@ -10,6 +10,7 @@
 #include "shell/ButtonRoutes.h"
 #include "shell/Global.h"
 #include "shell/Main.h"
+#include "shell/TaskListWarning.h"
 #include "sound/SoundGame.h"
 #include "state/DataGame.h"
 #include "state/Jenis.h"
@@ -67,9 +68,6 @@ const ui::Layout Unlock("COMPLETETOUNCLOCK");
 const auto bCloseUnlock = Unlock.child("bCloseUnlock", ui::frames(2));
 const ui::Layout Win("TRANSISIYOUDID");
 const auto bNextGame = Win.child("bNextGame", ui::frames(2));
-const ui::Layout Warning("WARNINGTOTASK");
-const auto bCloseWarning = Warning.child("bCloseWarning", ui::frames(2));
-const auto bOkWarning = Warning.child("bOkWarning", ui::frames(2));
 
 const char* const kMom = "MOM";
 const char* const kDad = "DAD";
@@ -323,22 +321,7 @@ void GameStep1::onNextLevel(ui::Popup&) {
 
 void GameStep1::onClickTaskList() {
     click();
-    if (ui::Popup* p = openPopup("WARNINGTOTASK", "winWarning")) {
-        bind(*p, bCloseWarning, &GameStep1::onCloseWarning);
-        bind(*p, bOkWarning, &GameStep1::onOKWarning);
-        ui::hover(bCloseWarning.in(p->clip()));
-        ui::hover(bOkWarning.in(p->clip()));
-    }
-}
-
-void GameStep1::onCloseWarning(ui::Popup& p) {
-    click();
-    p.close();
-}
-
-void GameStep1::onOKWarning(ui::Popup&) {
-    click();
-    if (Main* m = Main::GetInstance()) m->changeWindowFromTo("GameStep1", "Task");
+    TaskListWarning::open(*this, "GameStep1");
 }
 
 void GameStep1::onMoreGames(rt::Event& e) {

@@ -41,8 +41,6 @@ private:
     void onDone();
     void onNextLevel(ui::Popup& p);
     void onClickTaskList();
-    void onCloseWarning(ui::Popup& p);
-    void onOKWarning(ui::Popup& p);
     void onMoreGames(rt::Event& e);
 
     BitmapButton* itemButton(int tab, const std::string& item, int n) const;

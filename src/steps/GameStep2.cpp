@@ -12,6 +12,7 @@
 #include "shell/ButtonRoutes.h"
 #include "shell/Global.h"
 #include "shell/Main.h"
+#include "shell/TaskListWarning.h"
 #include "sound/SoundGame.h"
 #include "state/DataGame.h"
 #include "steps/BoxUiJusAnim.h"
@@ -66,9 +67,6 @@ const auto bTaskList = L.child("bTaskList");
 
 const ui::Layout W("TRANSISIYOUDID");
 const auto bNextGame = W.child("bNextGame");
-const ui::Layout Warn("WARNINGTOTASK");
-const auto bCloseWarning = Warn.child("bCloseWarning");
-const auto bOkWarning = Warn.child("bOkWarning");
 
 // Box frames of the popup's oBox, and the popup's own frames.
 constexpr int BOX_MUSIC = 1, BOX_MEALS = 2, BOX_JUICE = 3;
@@ -441,23 +439,7 @@ void GameStep2::onMore() {
 
 void GameStep2::onTaskList() {
     ButtonRoutes::playClick();
-    ui::Popup* p = openPopup("WARNINGTOTASK", "winWarning");
-    if (!p) return;
-    bind(*p, bCloseWarning, &GameStep2::onCloseWarning);
-    bind(*p, bOkWarning, &GameStep2::onOkWarning);
-    ui::hover(bCloseWarning.in(p->clip()));
-    ui::hover(bOkWarning.in(p->clip()));
-}
-
-void GameStep2::onCloseWarning(ui::Popup& p) {
-    ButtonRoutes::playClick();
-    p.close();
-}
-
-void GameStep2::onOkWarning(ui::Popup&) {
-    if (m_leaving) return;
-    ButtonRoutes::playClick();
-    leaveTo("Task");
+    TaskListWarning::open(*this, "GameStep2");
 }
 
 void GameStep2::leaveTo(const std::string& window) {

@@ -69,8 +69,6 @@ private:
     void startDrinking();
     void onMore();
     void onTaskList();
-    void onCloseWarning(ui::Popup& p);
-    void onOkWarning(ui::Popup& p);
     void onNextGame(ui::Popup& p);
     void finishTask(int n);        // tick n shown, overlay n hidden, the bar 20 frames on
     void leaveTo(const std::string& window);

@@ -9,6 +9,7 @@
 #include "shell/ButtonRoutes.h"
 #include "shell/Global.h"
 #include "shell/Main.h"
+#include "shell/TaskListWarning.h"
 #include "sound/SoundGame.h"
 #include "state/DataGame.h"
 #include "steps/buttonmonitor.h"
@@ -67,9 +68,6 @@ const auto popupFrames = B.require("", ui::frames(popuplahir::FRAME_LAST));
 const auto bNextAnak = B.require("bNextAnak");
 
 // The warning before leaving early.
-const ui::Layout W("WARNINGTOTASK");
-const auto bCloseWarning = W.child("bCloseWarning");
-const auto bOkWarning = W.child("bOkWarning");
 
 const char* const kDragTangan = "oDragTangan";
 
@@ -157,20 +155,7 @@ void GameStep3::drawBabyLook() {
 void GameStep3::onLeaveEarly() {
     ButtonRoutes::playClick();
     if (popup("winWarning")) return;
-    if (ui::Popup* p = openPopup(W.symbol(), "winWarning", {.modal = true})) {
-        bind(*p, bCloseWarning, &GameStep3::onCloseWarning);
-        bind(*p, bOkWarning, &GameStep3::onOkWarning);
-    }
-}
-
-void GameStep3::onCloseWarning(ui::Popup& p) {
-    ButtonRoutes::playClick();
-    p.close();
-}
-
-void GameStep3::onOkWarning(ui::Popup&) {
-    ButtonRoutes::playClick();
-    if (Main* m = Main::GetInstance()) m->changeWindowFromTo("GameStep3", "Task");
+    TaskListWarning::open(*this, "GameStep3", {.modal = true});
 }
 
 void GameStep3::onMoreGames(rt::Event& e) {

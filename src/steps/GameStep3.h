@@ -31,8 +31,6 @@ private:
     void drawBabyLook();
     // Handlers, in the order the player meets them.
     void onLeaveEarly();
-    void onCloseWarning(ui::Popup& p);
-    void onOkWarning(ui::Popup& p);
     void onMoreGames(rt::Event& e);
     void onToolClick(rt::MovieClip& tool);
     void useOksigen(rt::MovieClip& tool);
