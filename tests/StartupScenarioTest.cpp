@@ -173,31 +173,3 @@ TEST_F(StartupScenario, TheMuteButtonSilencesTheGameFromScreenToScreen) {
     EXPECT_EQ(musicStarts, 1);
 }
 
-TEST_F(StartupScenario, AScreenNotBuiltYetLeadsBackToTheTaskList) {
-    {   // the replay opens steps 1-3, so any of them that is still a placeholder can be reached
-        startGame(saveDir.string());
-        if (IsSkipped()) return;
-        DataGame::SONestmum2->data()["lock"] = false;
-        ASSERT_TRUE(DataGame::SONestmum2->flush());
-    }
-    startGame(saveDir.string());
-    struct Road {
-        const char* card;
-        const char* play;
-        const char* window;
-    } roads[] = {{"Task.oStep2", "Task.oPopUp.bPlayDua", "GameStep2"}, {"Task.oStep3", "Task.oPopUp.bPlayTiga", "GameStep3"}};
-    const Road* road = nullptr;
-    for (const Road& r : roads)
-        if (const rt::SymbolDef* d = stage().library().symbol(r.window); d && d->className == "ScreenPlaceholder") road = &r;
-    if (!road) GTEST_SKIP() << "every step the replay opens is built";
-    toTaskList();
-    line(std::string("click ") + road->card);
-    line(std::string("click ") + road->play);
-    line("tick 31");
-    EXPECT_EQ(look({}), std::string("STATE_GAME | ") + road->window + " |");
-    const std::string back = std::string("click ") + road->window + ".oBack";
-    line(back);
-    line(back);  // a second click during the fade changes nothing
-    line("tick 31");
-    EXPECT_EQ(look({}), "STATE_MENU | Task |");
-}

@@ -25,7 +25,7 @@ public:
         std::set<std::string> windowsSeen;
     };
 
-    // The windows a game may have; those not built yet come up as placeholders.
+    // Every window of the game, opened by its name.
     static const std::vector<std::string>& windowNames();
 
     Monkey(HeadlessRunner& runner, uint64_t seed);
