@@ -9,6 +9,7 @@
 #include "shell/ButtonRoutes.h"
 #include "shell/Global.h"
 #include "shell/Main.h"
+#include "shell/TaskListWarning.h"
 #include "sound/SoundGame.h"
 #include "state/DataGame.h"
 #include "state/Jenis.h"
@@ -64,9 +65,6 @@ const auto diaperCursor = TOOL5.require("", ui::frames(2));               // 1 t
 
 const ui::Layout WIN("TRANSISIYOUDID");
 const auto bNextGame = WIN.child("bNextGame", ui::frames(2));
-const ui::Layout WARN("WARNINGTOTASK");
-const auto bCloseWarning = WARN.child("bCloseWarning", ui::frames(2));
-const auto bOkWarning = WARN.child("bOkWarning", ui::frames(2));
 
 const std::string kShower = "SOUNDSHOWER";
 const char* const kPopokGirl = "popok1";   // the sensor's labels: the girl's diaper on
@@ -433,22 +431,7 @@ void GameStep4::onNextGame(ui::Popup&) {
 
 void GameStep4::onTaskList() {
     ButtonRoutes::playClick();
-    if (ui::Popup* warn = openPopup("WARNINGTOTASK", "winWarning")) {
-        ui::hover(bCloseWarning.in(warn->clip()));
-        ui::hover(bOkWarning.in(warn->clip()));
-        bind(*warn, bCloseWarning, &GameStep4::onCloseWarning);
-        bind(*warn, bOkWarning, &GameStep4::onOkWarning);
-    }
-}
-
-void GameStep4::onCloseWarning(ui::Popup& p) {
-    ButtonRoutes::playClick();
-    p.close();
-}
-
-void GameStep4::onOkWarning(ui::Popup&) {
-    ButtonRoutes::playClick();
-    if (Main* m = Main::GetInstance()) m->changeWindowFromTo("GameStep4", "Task");
+    TaskListWarning::open(*this, "GameStep4");
 }
 
 void GameStep4::onMore() {

@@ -58,8 +58,6 @@ private:
     void onDone();
     void onNextGame(ui::Popup& p);
     void onTaskList();
-    void onCloseWarning(ui::Popup& p);
-    void onOkWarning(ui::Popup& p);
     void onMore();
 
     void taskDone();                         // the true sound and the baby's laugh
