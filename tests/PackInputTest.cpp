@@ -131,9 +131,9 @@ TEST(PackInput, HostileVorbisIsRejectedBeforeOrBoundedInsideTheDecoder) {
         // Made the decoder allocate for a billion comments, fail, and dereference null.
         {"a billion comments", [&] { auto o = ogg; put32(o.data() + count, 0x40000000); reseal(o, second); return o; }(),
          "a comment header that does not fit"},
-        // A codebook of 16 million entries: more than the decoder's arena, refused cleanly.
+        // A codebook of 16 million entries: its code lengths run past the packet.
         {"a codebook of 16M entries", [&] { auto o = ogg; o[setup + 13] = o[setup + 14] = o[setup + 15] = 0xFF; reseal(o, second); return o; }(),
-         "the decoder refused"},
+         "codebooks the decoder cannot size safely"},
         {"a changed byte", [&] { auto o = ogg; o[o.size() / 2] ^= 0x40; return o; }(), "bad page checksum"},
         {"cut short", std::vector<uint8_t>(ogg.begin(), ogg.end() - 10), "cut-off page"},
         {"bytes after the end", [&] { auto o = ogg; o.insert(o.end(), 30, 0); return o; }(), "data after the last page"},
@@ -156,6 +156,19 @@ TEST(PackInput, HostileVorbisIsRejectedBeforeOrBoundedInsideTheDecoder) {
         EXPECT_EQ(error.rfind("b.wav: undecodable Ogg Vorbis data", 0), 0u) << error;
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
         EXPECT_TRUE(lib.soundNames().empty());
+    }
+    // Found by the fuzzer: a codebook whose lookup size the decoder computed with a float to
+    // int conversion out of range. Its checksums are the fuzzer's, so they are not checked.
+    {
+        std::ifstream in(NEST_SOURCE_DIR "/fuzz/corpus/sounds_pack/codebook-lookup-overflow.pack", std::ios::binary);
+        const std::vector<uint8_t> b((std::istreambuf_iterator<char>(in)), {});
+        ASSERT_FALSE(b.empty());
+        rt::OggVorbisCheck::verifyChecksums = false;
+        rt::Library lib;
+        std::string error;
+        EXPECT_FALSE(rt::SoundBank::loadBytes(b.data(), b.size(), lib, &error));
+        rt::OggVorbisCheck::verifyChecksums = true;
+        EXPECT_NE(error.find("codebooks the decoder cannot size safely"), std::string::npos) << error;
     }
     // Unchanged, it decodes; a name made to drive the terminal is masked in the message.
     const std::vector<uint8_t> good = bankOf("b.wav", ogg);

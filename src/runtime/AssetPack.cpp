@@ -81,7 +81,7 @@ SymbolDef readSymbol(const json& j) {
             const json& t = G::at(c, "text");
             d.text.font = G::textOr(t, "font", std::string("sans"));
             d.text.size = G::numberOr(t, "size", 20.0, 0, 1000);
-            d.text.color = uint32_t(G::integer(t.contains("color") ? t["color"] : json(0xFF000000u), 0LL, 0xFFFFFFFFLL, "color"));
+            d.text.color = uint32_t(t.contains("color") ? G::integer(t["color"], 0LL, 0xFFFFFFFFLL, "color") : 0xFF000000LL);
             d.text.align = G::textOr(t, "align", std::string("left"));
             d.text.width = G::numberOr(t, "width", 100.0, 0, MaxCoordinate);
             d.text.height = G::numberOr(t, "height", 24.0, 0, MaxCoordinate);

@@ -3,6 +3,7 @@
 #include "runtime/OggVorbisCheck.h"
 
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -44,6 +45,91 @@ bool commentsFit(const std::vector<uint8_t>& p) {
         if (!take(len)) return false;
     }
     return p.size() - at >= 1 && (p[at] & 1) != 0;  // the framing bit
+}
+
+// Bits of a header packet, least significant first, as the decoder reads them; reading
+// past the end is a fault, never a zero.
+class BitReader {
+public:
+    explicit BitReader(const std::vector<uint8_t>& bytes, size_t fromByte) : m_bytes(bytes), m_bit(fromByte * 8) {}
+    bool bits(int n, uint64_t& out) {
+        if (m_bit + size_t(n) > m_bytes.size() * 8) return false;
+        out = 0;
+        for (int i = 0; i < n; ++i, ++m_bit) out |= uint64_t((m_bytes[m_bit / 8] >> (m_bit % 8)) & 1) << i;
+        return true;
+    }
+    bool skip(uint64_t n) {
+        if (n > m_bytes.size() * 8 - m_bit) return false;
+        m_bit += size_t(n);
+        return true;
+    }
+
+private:
+    const std::vector<uint8_t>& m_bytes;
+    size_t m_bit;
+};
+
+int bitsFor(uint64_t n) {  // the decoder's ilog: bits needed to write n
+    int b = 0;
+    for (; n; n >>= 1) ++b;
+    return b;
+}
+
+// The codebooks that open the setup header. The decoder computes the size of a lookup
+// table from a codebook's entries and dimensions in int and float arithmetic that
+// overflows on hostile values (undefined behaviour, found by the fuzzer); those values are
+// refused here, by the same formulas carried out in doubles.
+// Codewords of 31 bits and more overflow the decoder's mask arithmetic; encoders stay far below.
+constexpr uint64_t MaxCodeLength = 31;
+
+bool codebooksFit(const std::vector<uint8_t>& setup) {
+    BitReader in(setup, 7);
+    uint64_t count = 0;
+    if (!in.bits(8, count)) return false;
+    for (uint64_t book = 0; book <= count; ++book) {
+        uint64_t sync = 0, dimensions = 0, entries = 0, ordered = 0, sparse = 0;
+        if (!in.bits(24, sync) || sync != 0x564342 || !in.bits(16, dimensions) || !in.bits(24, entries) || !in.bits(1, ordered))
+            return false;
+        if (!ordered && !in.bits(1, sparse)) return false;
+        if (dimensions == 0 && entries != 0) return false;
+        uint64_t v = 0;
+        if (ordered) {
+            uint64_t length = 0, entry = 0;
+            if (!in.bits(5, length)) return false;
+            for (++length; entry < entries; ++length) {
+                if (!in.bits(bitsFor(entries - entry), v) || length >= MaxCodeLength || entry + v > entries) return false;
+                entry += v;
+            }
+        } else {
+            for (uint64_t e = 0; e < entries; ++e) {
+                uint64_t present = 1;
+                if (sparse && !in.bits(1, present)) return false;
+                if (present && (!in.bits(5, v) || v + 1 >= MaxCodeLength)) return false;
+            }
+        }
+        uint64_t lookup = 0;
+        if (!in.bits(4, lookup) || lookup > 2) return false;
+        if (lookup == 0) continue;
+        uint64_t valueBits = 0;
+        if (!in.skip(64) || !in.bits(4, valueBits) || !in.skip(1)) return false;
+        const double intMax = 2147483647.0;
+        if (double(entries) * double(dimensions) * 4 > intMax) return false;
+        uint64_t values = entries * dimensions;
+        if (lookup == 1) {
+            // The decoder's lookup1_values, step by step; each pow it casts to int must fit.
+            double r = std::floor(std::exp(float(std::log(float(entries))) / float(dimensions)));
+            if (!(r >= 0 && r < intMax)) return false;
+            const double up = std::pow(float(r) + 1, int(dimensions));
+            if (!(up <= intMax)) return false;
+            if (std::floor(up) <= double(entries)) r += 1;
+            if (std::pow(float(r) + 1, int(dimensions)) <= double(entries)) return false;
+            const double down = std::pow(float(r), int(dimensions));
+            if (!(down <= intMax) || std::floor(down) > double(entries)) return false;
+            values = uint64_t(r);
+        }
+        if (values == 0 || !in.skip(values * (valueBits + 1))) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -127,6 +213,7 @@ bool OggVorbisCheck::check(const uint8_t* data, size_t size, Stream& out, std::s
     const std::vector<uint8_t>& setup = headers[2];
     if (setup.size() < 7 || setup[0] != 5 || std::memcmp(setup.data() + 1, "vorbis", 6) != 0)
         return fail(why, "no Vorbis setup header");
+    if (!codebooksFit(setup)) return fail(why, "codebooks the decoder cannot size safely");
     if (granule > uint64_t(rate) * MaxSeconds) return fail(why, "longer than a game sound can be");
     out.channels = channels;
     out.sampleRate = int(rate);

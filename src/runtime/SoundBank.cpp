@@ -1,6 +1,7 @@
 // Sound bank parsing and Ogg Vorbis decoding (the decoder is compiled into this unit only).
 #include "runtime/SoundBank.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -75,6 +76,13 @@ bool fail(std::string* error, const std::string& why) {
 // need under a tenth of it.
 constexpr int DecoderArena = 4 << 20;
 
+int16_t toSample(float value) {
+    const double scaled = double(value) * 32768.0;
+    if (!(scaled > -32768.0)) return -32768;  // NaN too
+    if (scaled >= 32767.0) return 32767;
+    return int16_t(std::lround(scaled));
+}
+
 bool decodeVorbis(const uint8_t* body, uint32_t length, SoundData& sound, std::string* why) {
     OggVorbisCheck::Stream stream;
     if (!OggVorbisCheck::check(body, length, stream, why)) return false;
@@ -92,11 +100,14 @@ bool decodeVorbis(const uint8_t* body, uint32_t length, SoundData& sound, std::s
     const size_t limit = size_t(stream.frames) + 8192;
     std::vector<int16_t> samples;
     samples.reserve(size_t(stream.frames) * size_t(stream.channels));
-    short block[4096];
+    // Frames come as floats and are turned into samples here: the decoder's own fast
+    // conversion overflows on the wild values a hostile stream decodes to.
     for (;;) {
-        const int frames = stb_vorbis_get_samples_short_interleaved(v, stream.channels, block, 4096);
-        if (frames <= 0) break;
-        samples.insert(samples.end(), block, block + size_t(frames) * size_t(stream.channels));
+        float** channels = nullptr;
+        const int frames = stb_vorbis_get_frame_float(v, nullptr, &channels);
+        if (frames <= 0 || !channels) break;
+        for (int i = 0; i < frames; ++i)
+            for (int c = 0; c < stream.channels; ++c) samples.push_back(toSample(channels[c][i]));
         if (samples.size() / size_t(stream.channels) > limit) {
             stb_vorbis_close(v);
             return fail(why, "more sound than the stream says it holds");
