@@ -227,6 +227,23 @@ TEST_F(Step3, LeavingEarlyAsksFirstAndRecordsNothing) {
     EXPECT_FALSE(DataGame::BUKAST4);
 }
 
+// The question covers the room and takes every press: the belly beneath it is not rubbed.
+TEST_F(Step3, TheScanWaitsWhileTheLeaveQuestionIsOpen) {
+    enter("GIRL", false);
+    if (IsSkipped()) return;
+    startScan();
+    press(at("bTaskList"));
+    ASSERT_TRUE(runner->find(at("winWarning")));
+    moves(9 * DataGame::COUNTERALPHA, belly());
+    EXPECT_EQ(step()->counterUsg(), 0);
+    EXPECT_EQ(mom()->currentFrame(), 114);
+    EXPECT_TRUE(shown("oOles"));
+    press(at("winWarning.bCloseWarning"));
+    moves(9 * DataGame::COUNTERALPHA, belly());
+    EXPECT_FALSE(holdingHand());
+    EXPECT_EQ(mom()->currentLabel(), "gel ilang");
+}
+
 // Mend: the cream waits for the monitor to rest, so a scan never cuts the heart trace short.
 TEST_F(Step3, TheCreamWaitsSilentlyWhileTheMonitorTracesTheHeart) {
     enter("BOY");

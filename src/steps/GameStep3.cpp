@@ -231,6 +231,8 @@ void GameStep3::useScapel() {
 // one frame on. No button is needed.
 void GameStep3::onScreenMove(rt::Event& e) {
     if (!m_drag.holding()) return;
+    // The leave-the-step question covers the room: moves over it rub nothing beneath.
+    if (popup("winWarning")) return;
     m_drag.follow(e.stagePoint);
     rt::MovieClip* mom = get(oMom);
     const int before = m_usg.count();
