@@ -227,6 +227,18 @@ TEST_F(Step3, LeavingEarlyAsksFirstAndRecordsNothing) {
     EXPECT_FALSE(DataGame::BUKAST4);
 }
 
+TEST_F(Step3, TheRoomsMuteButtonSilencesTheGameAndStaysAboveTheBirthPopup) {
+    enter("BOY");
+    if (IsSkipped()) return;
+    press(at("oSound"));
+    EXPECT_TRUE(SoundGame::isMuted);
+    EXPECT_EQ(frameOf(at("oSound")), 2);
+    birth();
+    press(at("oSound"));
+    EXPECT_FALSE(SoundGame::isMuted);
+    EXPECT_EQ(frameOf(at("oSound")), 1);
+}
+
 // The question covers the room and takes every press: the belly beneath it is not rubbed.
 TEST_F(Step3, TheScanWaitsWhileTheLeaveQuestionIsOpen) {
     enter("GIRL", false);
