@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the seeded monkey of BUILD (a sanitizer build) for TICKS ticks per seed, the seeds
 # side by side (JOBS at a time), and prints per seed the ticks, the time, resident memory
-# after 1,000 ticks, at the end and at its peak, the display objects alive, and whether a
+# after 1,000 and 10,000 ticks, at the end and at its peak, the display objects alive, and whether a
 # sanitizer spoke. Exits non-zero when any run failed or any sanitizer report appeared.
 # Usage: scripts/run-monkey.sh BUILD TICKS SEED...
 set -uo pipefail
@@ -19,7 +19,7 @@ export -f run_one
 export build ticks out
 printf '%s\n' "${seeds[@]}" | xargs -P "$jobs" -I{} bash -c 'run_one {}'
 failed=0
-printf '%-5s %8s %7s %10s %10s %10s %8s  %s\n' seed ticks seconds "rss@1k MB" "rss MB" "peak MB" objects result
+printf '%-5s %8s %7s %10s %10s %10s %10s %8s  %s\n' seed ticks seconds "rss@1k MB" "rss@10k MB" "rss MB" "peak MB" objects result
 for seed in "${seeds[@]}"; do
   read -r status secs <"$out/$seed.status"
   json="$(cat "$out/$seed.json")"
@@ -31,7 +31,7 @@ for seed in "${seeds[@]}"; do
   elif [ "$status" -ne 0 ]; then
     result="EXIT $status ($out/$seed.log)"; failed=1
   fi
-  printf '%-5s %8s %7s %10s %10s %10s %8s  %s\n' "$seed" "$(field ticks)" "$secs" "$(mb rssKbAt1000)" "$(mb rssKb)" \
+  printf '%-5s %8s %7s %10s %10s %10s %10s %8s  %s\n' "$seed" "$(field ticks)" "$secs" "$(mb rssKbAt1000)" "$(mb rssKbAt10k)" "$(mb rssKb)" \
     "$(mb peakRssKb)" "$(field objects)/$(field peakObjects)" "$result"
 done
 exit "$failed"

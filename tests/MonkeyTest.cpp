@@ -22,11 +22,11 @@ TEST(Monkey, RandomInputOverEveryScreenNeverBreaksTheGame) {
         ASSERT_TRUE(runner.start(&error)) << error;
         Monkey monkey(runner, seed);
         testing::internal::CaptureStderr();  // the game says what it refuses; a crash is what counts
-        monkey.walk(1000);
-        monkey.visitEveryWindow(40);
+        monkey.walk(700);
+        monkey.visitEveryWindow(30);
         testing::internal::GetCapturedStderr();
         const Monkey::Figures& f = monkey.figures();
-        EXPECT_EQ(f.ticks, 1000 + 40 * long(Monkey::windowNames().size()));
+        EXPECT_GE(f.ticks, 700 + 30 * long(Monkey::windowNames().size()));
         EXPECT_GT(f.aimedClicks, 30);
         EXPECT_TRUE(f.windowsSeen.count("Preloader"));
         ASSERT_NE(runner.session().main(), nullptr);

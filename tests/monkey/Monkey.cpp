@@ -111,6 +111,7 @@ void Monkey::sample() {
     m_figures.rssKb = residentKb();
     m_figures.peakRssKb = std::max(m_figures.peakRssKb, m_figures.rssKb);
     if (m_figures.ticks == 1000) m_figures.firstRssKb = m_figures.rssKb;
+    if (m_figures.ticks == 10000) m_figures.rssKbAt10k = m_figures.rssKb;
 }
 
 void Monkey::walk(long ticks) {
@@ -132,6 +133,9 @@ void Monkey::visit(const std::string& window, long ticks) {
         return;
     }
     main->changeWindowFromTo(from, window);
+    // The fade takes its own time (and random input may start another change meanwhile):
+    // the walk on the window counts from when it is there.
+    for (int i = 0; i < MaxFadeTicks && !main->window(window); ++i) tickOnce();
     walk(ticks);
 }
 

@@ -22,6 +22,7 @@ public:
         size_t objects = 0, peakObjects = 0;   // display objects alive now, and at most
         long rssKb = 0, peakRssKb = 0;         // resident memory now, and at most (sampled)
         long firstRssKb = 0;                   // after the first 1000 ticks
+        long rssKbAt10k = 0;                   // after 10,000 (the sanitizers' quarantine is full by then)
         std::set<std::string> windowsSeen;
     };
 
@@ -31,11 +32,13 @@ public:
     Monkey(HeadlessRunner& runner, uint64_t seed);
 
     void walk(long ticks);                            // random input from wherever the game is
-    void visit(const std::string& window, long ticks);  // opens the window by name, then walks
+    void visit(const std::string& window, long ticks);  // opens the window by name, then walks on it
     void visitEveryWindow(long ticksEach);
     const Figures& figures() const { return m_figures; }
 
 private:
+    static constexpr int MaxFadeTicks = 300;   // longer than any transition
+
     void tickOnce();
     void aimAtSomething();
     void sample();
