@@ -455,6 +455,15 @@ TEST_F(PregnancyCare, PauseKeepsTheSongsPlaceAndPlayResumesFromIt) {
     auto song = std::find_if(log.begin(), log.end(), [](const auto& r) { return r.asset == "song1.wav"; });
     ASSERT_NE(song, log.end());
     EXPECT_GT(song->startMs, 500.0);
+    // Play while a song plays leaves it where it is, also a song chosen after the pause.
+    press(MUSIC + "oNextLagu");
+    ticks(30);
+    audio().clearLog();
+    press(MUSIC + "oPlayLagu");
+    EXPECT_EQ(only(sounds(), {"bgm.wav", "song1.wav", "song2.wav", "song3.wav"}), std::vector<std::string>{});
+    EXPECT_EQ(SoundGame::objBGM.name, "song2.wav");
+    EXPECT_TRUE(SoundGame::BGM.soundIsPlaying("SOUNDSONG"));
+    EXPECT_TRUE(clip(MUSIC + "oNot")->visible());
 }
 
 // The juice box's frame scripts rely on where its labels lie: stage 4 waits on its own first

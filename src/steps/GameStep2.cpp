@@ -99,6 +99,8 @@ std::string stageLabel(int stage) { return "ANIM" + std::to_string(stage); }
 
 void eatSound() { SoundGame::playSFX("SOUNDEAT", "eat.wav", 1.8); }
 
+bool songPlays() { return SoundGame::BGM.soundIsPlaying("SOUNDSONG"); }
+
 }  // namespace
 
 // ---- creation -------------------------------------------------------------------------
@@ -197,7 +199,8 @@ void GameStep2::prevSong() { changeSong(laguNow == 1 ? 3 : laguNow - 1); }
 
 void GameStep2::playSong() {
     ButtonRoutes::playClick();
-    SoundGame::resumeBGM("SOUNDSONG");
+    // Resuming restarts the music from the last pause: a song that plays on stays where it is.
+    if (!songPlays()) SoundGame::resumeBGM("SOUNDSONG");
     if (rt::MovieClip* mom = get(oMom)) mom->gotoAndPlay("denger ipod");
     if (rt::MovieClip* note = get(oNot)) note->setVisible(true);
 }
