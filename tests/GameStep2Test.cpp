@@ -311,6 +311,40 @@ TEST_F(PregnancyCare, TheTaskListButtonWarnsWhenUnlockedAndIsHiddenWhenLocked) {
     EXPECT_EQ(DataGame::STEPNOW, 2);   // no progress recorded
 }
 
+// Only the title screen starts the menu music, so leaving early brings it back from wherever
+// the music box left it, and leaves it alone when it plays.
+TEST_F(PregnancyCare, LeavingEarlyGoesBackToTheMenuMusic) {
+    struct Case {
+        const char* what;
+        int listen;            // updates with the music box open; 0: not opened
+        const char* button;    // a music box button pressed then, or nullptr
+        bool menuAgain;        // the menu music starts anew
+    } cases[] = {{"a song plays", 10, nullptr, true},
+                 {"a song paused", 10, "oPauseLagu", true},
+                 {"paused before the first song", 1, "oPauseLagu", true},
+                 {"the menu music plays", 0, nullptr, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        enter(false);
+        if (IsSkipped()) return;
+        SoundGame::playBGM("SOUNDSONG", DataGame::MENU, DataGame::MENUVOL);   // as the title screen left it
+        if (c.listen) {
+            tool(1);
+            ticks(c.listen);
+        }
+        if (c.button) press(MUSIC + c.button);
+        audio().clearLog();
+        press(S + "bTaskList");
+        press("GameStep2.winWarning.bOkWarning");
+        EXPECT_EQ(only(sounds(), {"bgm.wav", "song1.wav", "song2.wav", "song3.wav"}),
+                  c.menuAgain ? std::vector<std::string>{"bgm.wav"} : std::vector<std::string>{});
+        ticks(40);
+        ASSERT_TRUE(main().window("Task"));
+        EXPECT_EQ(SoundGame::objBGM.name, DataGame::MENU);
+        EXPECT_TRUE(SoundGame::BGM.soundIsPlaying("SOUNDSONG"));
+    }
+}
+
 TEST_F(PregnancyCare, TheFramedCoupleShowsTheParentsLooks) {
     enter();
     if (IsSkipped()) return;

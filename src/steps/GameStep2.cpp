@@ -64,6 +64,8 @@ const ui::Part<rt::MovieClip> oPiguraParts[] = {L.child("oPigura.oChar"), L.chil
                                                 L.child("oPigura.oChar.oDad.oKepala")};
 const auto bMore = L.child("bMore");
 const auto bTaskList = L.child("bTaskList");
+const ui::Layout Warn("WARNINGTOTASK");
+const auto bOkWarning = Warn.child("bOkWarning");
 
 const ui::Layout W("TRANSISIYOUDID");
 const auto bNextGame = W.child("bNextGame");
@@ -100,6 +102,7 @@ std::string stageLabel(int stage) { return "ANIM" + std::to_string(stage); }
 void eatSound() { SoundGame::playSFX("SOUNDEAT", "eat.wav", 1.8); }
 
 bool songPlays() { return SoundGame::BGM.soundIsPlaying("SOUNDSONG"); }
+bool menuMusicPlays() { return SoundGame::objBGM.name == DataGame::MENU && songPlays(); }
 
 }  // namespace
 
@@ -442,7 +445,14 @@ void GameStep2::onMore() {
 
 void GameStep2::onTaskList() {
     ButtonRoutes::playClick();
-    TaskListWarning::open(*this, "GameStep2");
+    ui::Popup* p = TaskListWarning::open(*this, "GameStep2");
+    if (p) bind(*p, bOkWarning, &GameStep2::onLeaveEarly);
+}
+
+// Only the title screen starts the menu music: a song of the music box, or its pause, would
+// otherwise go on through the task list and the steps after it.
+void GameStep2::onLeaveEarly(ui::Popup&) {
+    if (!menuMusicPlays()) SoundGame::playBGM("SOUNDSONG", DataGame::MENU, DataGame::MENUVOL);
 }
 
 void GameStep2::leaveTo(const std::string& window) {

@@ -69,6 +69,7 @@ private:
     void startDrinking();
     void onMore();
     void onTaskList();
+    void onLeaveEarly(ui::Popup& p);
     void onNextGame(ui::Popup& p);
     void finishTask(int n);        // tick n shown, overlay n hidden, the bar 20 frames on
     void leaveTo(const std::string& window);
