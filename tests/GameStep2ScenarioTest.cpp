@@ -8,16 +8,28 @@
 namespace {
 
 struct PregnancyCareScenario : PregnancyCare {
+    // The first play from the loading screen, drawing every frame as a player sees it; after
+    // that one game goes on, back on a task list made anew with step 2 open again, and the
+    // plays that differ only in their meals skip the drawing, the most of the time under the
+    // sanitizers.
     void fromTaskList() {
-        startGame();
+        const bool first = !runner;
+        if (first) startGame();
         if (IsSkipped()) return;
+        stage().setDrawEnabled(first);
         DataGame::STEPNOW = 2;
-        line("until Preloader.bPlay 400");
-        line("tick 60");
-        line("click Preloader.bPlay");
-        line("until MainMenu 60");
-        line("click MainMenu.bPlay");
-        line("tick 31");
+        if (first) {
+            line("until Preloader.bPlay 400");
+            line("tick 60");
+            line("click Preloader.bPlay");
+            line("until MainMenu 60");
+            line("click MainMenu.bPlay");
+            line("tick 31");
+        } else {
+            main().KillWindow("Task");
+            main().ShowWindow("Task");
+            line("tick 2");
+        }
         line("click Task.oStep2");
         line("click Task.oPopUp.bPlayDua");
         line("until GameStep2.oTool1 60");

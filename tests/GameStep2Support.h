@@ -15,12 +15,16 @@ struct PregnancyCare : PackScreens {
     static inline const std::string JUICE = "GameStep2.oPopUp.oBox.oBox3.";
     static inline const std::string MUSIC = "GameStep2.oPopUp.oBox.oBox1.";
 
-    // The step as the window manager shows it in a game state, the mother in her idle loop.
+    // The step as the window manager shows it in a game state, the mother in her idle loop;
+    // one game per test, the window made anew each time. Nothing here looks at pixels, and
+    // drawing every frame is most of the time under the sanitizers: the scenario draws.
     void enter(bool locked = true) {
-        startGame();
+        if (!runner) startGame();
         if (IsSkipped()) return;
+        stage().setDrawEnabled(false);
         DataGame::SONestmum2->data()["lock"] = locked;
-        main().KillWindow("Preloader");
+        for (const char* w : {"Preloader", "Task", "GameStep2"}) main().KillWindow(w);
+        ticks(1);
         main().ShowWindow("GameStep2");
         main().state = Main::State::STATE_GAME;
         ASSERT_TRUE(step());

@@ -73,9 +73,10 @@ TEST_F(PregnancyCare, FiveMealsDecideTheChildKind) {
 }
 
 TEST_F(PregnancyCare, TheTiedMealsDrawFromTheSeededSource) {
-    // The same seed gives the same draw, so a tie is replayed exactly.
+    // The same seed gives the same draw, so a tie is replayed exactly by a game started anew.
     std::vector<std::string> kinds;
     for (int run = 0; run < 2; ++run) {
+        startGame();
         enter();
         if (IsSkipped()) return;
         openBox(2);
