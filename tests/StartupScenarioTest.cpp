@@ -12,27 +12,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const nlohmann::json* nodeAt(const nlohmann::json& dump, const std::string& path) {
-    size_t dot = path.find('.');
-    std::string windowName = path.substr(0, dot);
-    for (const auto& w : dump["windows"]) {
-        if (w["name"] != windowName) continue;
-        const nlohmann::json* n = &w["tree"];
-        while (dot != std::string::npos) {
-            size_t next = path.find('.', dot + 1);
-            std::string part = path.substr(dot + 1, next == std::string::npos ? std::string::npos : next - dot - 1);
-            const nlohmann::json* found = nullptr;
-            for (const auto& c : (*n)["children"])
-                if (c["name"] == part) found = &c;
-            if (!found) return nullptr;
-            n = found;
-            dot = next;
-        }
-        return n;
-    }
-    return nullptr;
-}
-
 struct StartupScenario : PackScreens {
     fs::path saveDir;
     void SetUp() override {
@@ -52,7 +31,7 @@ struct StartupScenario : PackScreens {
         for (const auto& w : d["windows"]) s += " " + w["name"].get<std::string>();
         s += " |";
         for (const std::string& p : paths) {
-            const nlohmann::json* n = nodeAt(d, p);
+            const nlohmann::json* n = dumpedNode(d, p);
             s += " " + (n ? std::to_string((*n)["frame"].get<int>()) + ((*n)["visible"].get<bool>() ? "" : "h") : "-");
         }
         return s;
@@ -152,7 +131,7 @@ TEST_F(StartupScenario, TheMuteButtonSilencesTheGameFromScreenToScreen) {
     std::vector<std::string> seen;
     auto state = [&] {
         nlohmann::json d = runner->dump();
-        const nlohmann::json* button = nodeAt(d, d["windows"][0]["name"].get<std::string>() + ".oSound");
+        const nlohmann::json* button = dumpedNode(d, d["windows"][0]["name"].get<std::string>() + ".oSound");
         return (button ? std::to_string((*button)["frame"].get<int>()) : std::string("-")) + (d["muted"].get<bool>() ? " muted" : " sound") +
                " " + d["cursor"].get<std::string>();
     };

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "app/HeadlessRunner.h"
 #include "platform/headless/HeadlessAudio.h"
 #include "runtime/MovieClip.h"
@@ -82,3 +84,25 @@ struct PackScreens : ::testing::Test {
     }
     int count(const std::vector<std::string>& v, const std::string& s) { return int(std::count(v.begin(), v.end(), s)); }
 };
+
+// A child of a dumped window tree by its path (the window's name, then instance names
+// joined by dots), or nullptr.
+inline const nlohmann::json* dumpedNode(const nlohmann::json& dump, const std::string& path) {
+    size_t dot = path.find('.');
+    for (const auto& w : dump["windows"]) {
+        if (w["name"] != path.substr(0, dot)) continue;
+        const nlohmann::json* n = &w["tree"];
+        while (dot != std::string::npos) {
+            size_t next = path.find('.', dot + 1);
+            std::string part = path.substr(dot + 1, next == std::string::npos ? std::string::npos : next - dot - 1);
+            const nlohmann::json* found = nullptr;
+            for (const auto& c : (*n)["children"])
+                if (c["name"] == part) found = &c;
+            if (!found) return nullptr;
+            n = found;
+            dot = next;
+        }
+        return n;
+    }
+    return nullptr;
+}

@@ -258,29 +258,8 @@ struct WholeGame : AlbumScreens {
     }
 };
 
-// A child of a dumped tree by instance names joined by dots.
-const nlohmann::json* nodeAt(const nlohmann::json& dump, const std::string& path) {
-    size_t dot = path.find('.');
-    for (const auto& w : dump["windows"]) {
-        if (w["name"] != path.substr(0, dot)) continue;
-        const nlohmann::json* n = &w["tree"];
-        while (dot != std::string::npos) {
-            size_t next = path.find('.', dot + 1);
-            std::string part = path.substr(dot + 1, next == std::string::npos ? std::string::npos : next - dot - 1);
-            const nlohmann::json* found = nullptr;
-            for (const auto& c : (*n)["children"])
-                if (c["name"] == part) found = &c;
-            if (!found) return nullptr;
-            n = found;
-            dot = next;
-        }
-        return n;
-    }
-    return nullptr;
-}
-
 int frameIn(const nlohmann::json& dump, const std::string& path) {
-    const nlohmann::json* n = nodeAt(dump, path);
+    const nlohmann::json* n = dumpedNode(dump, path);
     return n ? (*n)["frame"].get<int>() : -1;
 }
 
