@@ -228,5 +228,11 @@ TEST(ShellRows, EachRowPlaysTheClickAndDoesItsWork) {
         // The unlock is on disk at once, not only in memory.
         rt::LocalStore reread("Nestmum2SO", stage.platform().store);
         EXPECT_EQ(reread.data().value("lock", true), !c.unlocks);
+        if (*c.from) {
+            // Pressed again while its fade runs, a leaving button does nothing more.
+            const size_t clicks = SoundManager::journal().size();
+            EXPECT_TRUE(ButtonRoutes::route(e, c.name));
+            EXPECT_EQ(SoundManager::journal().size(), clicks);
+        }
     }
 }

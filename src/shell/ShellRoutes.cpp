@@ -12,15 +12,22 @@ void fade(const char* from, const char* to) {
     if (Main* m = Main::GetInstance()) m->changeWindowFromTo(from, to);
 }
 
+// A button that leaves its screen acts once: pressed again while the fade runs, it plays
+// no second click and does its work no second time.
+bool fading() {
+    Main* m = Main::GetInstance();
+    return m && (m->state == Main::State::STATE_FADEIN || m->state == Main::State::STATE_FADEOUT);
+}
+
 const ButtonRoutes::Rows s_shellRows{
-    {"bPlay", [](const ButtonClick&) { ButtonRoutes::playClick(); fade("MainMenu", "Task"); }},
+    {"bPlay", [](const ButtonClick&) { if (fading()) return; ButtonRoutes::playClick(); fade("MainMenu", "Task"); }},
     // Finishing once is recorded for good: FINISH, lock false, the record flushed.
-    {"bPlayAgain", [](const ButtonClick&) { ButtonRoutes::playClick(); DataGame::unlock(); fade("Ending", "Task"); }},
+    {"bPlayAgain", [](const ButtonClick&) { if (fading()) return; ButtonRoutes::playClick(); DataGame::unlock(); fade("Ending", "Task"); }},
     {"bMoreGames", [](const ButtonClick& c) { ButtonRoutes::playClick(); Global::moreGames(&c.event); }},
-    {"bPlaySatu", [](const ButtonClick&) { ButtonRoutes::playClick(); fade("Task", "GameStep1"); }},
-    {"bPlayDua", [](const ButtonClick&) { ButtonRoutes::playClick(); fade("Task", "GameStep2"); }},
-    {"bPlayTiga", [](const ButtonClick&) { ButtonRoutes::playClick(); fade("Task", "GameStep3"); }},
-    {"bPlayEmpat", [](const ButtonClick&) { ButtonRoutes::playClick(); fade("Task", "GameStep4"); }},
+    {"bPlaySatu", [](const ButtonClick&) { if (fading()) return; ButtonRoutes::playClick(); fade("Task", "GameStep1"); }},
+    {"bPlayDua", [](const ButtonClick&) { if (fading()) return; ButtonRoutes::playClick(); fade("Task", "GameStep2"); }},
+    {"bPlayTiga", [](const ButtonClick&) { if (fading()) return; ButtonRoutes::playClick(); fade("Task", "GameStep3"); }},
+    {"bPlayEmpat", [](const ButtonClick&) { if (fading()) return; ButtonRoutes::playClick(); fade("Task", "GameStep4"); }},
 };
 
 }  // namespace
