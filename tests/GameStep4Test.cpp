@@ -587,3 +587,24 @@ TEST_F(BathStep, LeavingEarlyAsksFirst) {
     ticks(60);
     EXPECT_TRUE(runner->find("Task"));
 }
+
+// The room has the mute button of the other screens: muted before the shower is picked up,
+// the shower stays silent, and unmuted it sounds again.
+TEST_F(BathStep, TheRoomsMuteButtonSilencesTheShower) {
+    enter("TWIN", false);
+    if (IsSkipped()) return;
+    ASSERT_TRUE(runner->find(at("oSound"))) << "the bath room has no mute button";
+    press(at("oSound"));
+    EXPECT_TRUE(SoundGame::isMuted);
+    EXPECT_EQ(frame("oSound"), 2);
+    pickUp(1);
+    EXPECT_EQ(starts("watera.wav"), 0);
+    release();
+    press(at("oSound"));
+    EXPECT_FALSE(SoundGame::isMuted);
+    EXPECT_EQ(frame("oSound"), 1);
+    pickUp(1);
+    EXPECT_EQ(starts("watera.wav"), 1);
+    release();
+    EXPECT_FALSE(sounding("watera.wav"));
+}
