@@ -565,6 +565,10 @@ TEST_F(BathStep, DoneOpensTheWinPopupAndNextLeadsToThePhoto) {
     press(at("windowWin.bNextGame"));
     EXPECT_EQ(DataGame::STEPNOW, 4);
     EXPECT_EQ(main().toWindow, "Ending");
+    // Pressed again while the fade runs, next acts no second time: no second click.
+    const int clicks = starts(DataGame::CLICKSOUND);
+    press(at("windowWin.bNextGame"));
+    EXPECT_EQ(starts(DataGame::CLICKSOUND), clicks);
     ticks(60);
     EXPECT_TRUE(runner->find("Ending"));
     EXPECT_FALSE(GameStep4::GetInstance());
