@@ -473,6 +473,26 @@ TEST_F(PregnancyCare, ASecondCloseOfTheMusicBoxDoesNotGrowTheBar) {
     EXPECT_TRUE(ticked(1));
 }
 
+// The music box's buttons still show while it closes: pressed then they are refused, so the
+// mother does not keep listening with no box left to close (every tool would refuse her).
+TEST_F(PregnancyCare, TheMusicButtonsAreRefusedWhileTheBoxCloses) {
+    for (const char* button : {"oNextLagu", "oPrevLagu", "oPlayLagu", "oPauseLagu"}) {
+        SCOPED_TRACE(button);
+        enter();
+        if (IsSkipped()) return;
+        openBox(1);
+        press(MUSIC + "oCloseStSatu");
+        audio().clearLog();
+        press(MUSIC + button);
+        EXPECT_TRUE(sounds().empty());
+        ticks(10);
+        EXPECT_EQ(frameOf(S + "oPopUp"), 1);
+        untilIdle();
+        tool(2);
+        EXPECT_EQ(frameOf(S + "oPopUp.oBox"), 2);
+    }
+}
+
 TEST_F(PregnancyCare, PauseKeepsTheSongsPlaceAndPlayResumesFromIt) {
     enter();
     if (IsSkipped()) return;

@@ -184,7 +184,17 @@ void GameStep2::startMusic() {
     counterLagu = 0;
 }
 
+// The box's buttons still show while the popup closes; a song started then would keep the
+// mother listening with no box left to close, and every tool refuses her.
+bool GameStep2::musicBoxOpen() {
+    rt::MovieClip* p = get(oPopUp);
+    rt::MovieClip* box = get(oBox);
+    return p && p->currentFrame() >= POPUP_OPEN && p->currentFrame() < POPUP_CLOSE && box &&
+           box->currentFrame() == BOX_MUSIC;
+}
+
 void GameStep2::changeSong(int song) {
+    if (!musicBoxOpen()) return;
     ButtonRoutes::playClick();
     laguNow = song;
     // A song chosen before the first one started stays the song that plays.
@@ -201,6 +211,7 @@ void GameStep2::nextSong() { changeSong(laguNow == 3 ? 1 : laguNow + 1); }
 void GameStep2::prevSong() { changeSong(laguNow == 1 ? 3 : laguNow - 1); }
 
 void GameStep2::playSong() {
+    if (!musicBoxOpen()) return;
     ButtonRoutes::playClick();
     // Resuming restarts the music from the last pause: a song that plays on stays where it is.
     if (!songPlays()) SoundGame::resumeBGM("SOUNDSONG");
@@ -209,6 +220,7 @@ void GameStep2::playSong() {
 }
 
 void GameStep2::pauseSong() {
+    if (!musicBoxOpen()) return;
     ButtonRoutes::playClick();
     // Paused before the first song started: it must not start under the pause.
     bukaLagu = false;

@@ -61,6 +61,7 @@ private:
     void startJuice();
     void startMedicine();
     void startBloodPressure();
+    bool musicBoxOpen();           // shown, and not closing
     void changeSong(int song);
     void onJuiceStage();
     void onMeasure();
