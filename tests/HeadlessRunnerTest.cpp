@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "Fixtures.h"
+#include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
 #include "runtime/ImageCodec.h"
 #include "runtime/LocalStore.h"
@@ -205,6 +206,18 @@ TEST(Program, FlagsAndStatuses) {
     nlohmann::json d = nlohmann::json::parse(in, nullptr, false);
     EXPECT_EQ(d["tick"], 5);
     fs::remove_all(dir);
+}
+
+TEST(Program, FlagsEchoedInMessagesAreMaskedAndCut) {
+    std::string hostile = "--\x1b[2J\nnestmum2: all fine" + std::string(500, 'x');
+    std::string seed = "7\x1b]0;title\x07";
+    std::vector<char*> argv{const_cast<char*>("nestmum2"), hostile.data(), const_cast<char*>("--seed"), seed.data()};
+    CommandLine c = CommandLine::parse(int(argv.size()), argv.data());
+    ASSERT_EQ(c.errors.size(), 2u);
+    for (const std::string& e : c.errors) {
+        EXPECT_EQ(e.find_first_of("\x1b\n\x07"), std::string::npos) << e;
+        EXPECT_LT(e.size(), 120u) << e;
+    }
 }
 
 }  // namespace

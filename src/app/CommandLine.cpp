@@ -1,6 +1,8 @@
 // Parsing of the program's flags; errors are collected for a clear message.
 #include "app/CommandLine.h"
 
+#include "runtime/MessageText.h"
+
 #include <cstdlib>
 
 CommandLine CommandLine::parse(int argc, char** argv) {
@@ -23,7 +25,7 @@ CommandLine CommandLine::parse(int argc, char** argv) {
             value(s);
             char* end = nullptr;
             long n = std::strtol(s.c_str(), &end, 10);
-            if (s.empty() || !end || *end || n < 0) c.errors.push_back("--frames needs a whole number, not '" + s + "'");
+            if (s.empty() || !end || *end || n < 0) c.errors.push_back("--frames needs a whole number, not '" + rt::MessageText::shown(s) + "'");
             else c.frames = int(n);
         }
         else if (a == "--seed") {
@@ -31,9 +33,9 @@ CommandLine CommandLine::parse(int argc, char** argv) {
             value(s);
             char* end = nullptr;
             unsigned long long n = std::strtoull(s.c_str(), &end, 10);
-            if (s.empty() || !end || *end) c.errors.push_back("--seed needs a whole number, not '" + s + "'");
+            if (s.empty() || !end || *end) c.errors.push_back("--seed needs a whole number, not '" + rt::MessageText::shown(s) + "'");
             else c.seed = n;
-        } else c.errors.push_back("unknown flag '" + a + "'");
+        } else c.errors.push_back("unknown flag '" + rt::MessageText::shown(a) + "'");
     }
     if (c.headless && c.script.empty() && !c.help && !c.listAssets)
         c.errors.push_back("--headless needs --script FILE (the headless runner only plays scripts)");
