@@ -98,7 +98,11 @@ TEST_F(PregnancyCare, ClosingTheMealBoxEarlyRefillsTheListsAndTheMealsStartOver)
     EXPECT_EQ(step()->arrBoy, (std::vector<int>{1, 2, 5, 6, 9}));
     EXPECT_EQ(step()->arrGirl, (std::vector<int>{3, 4, 7, 8, 10}));
     EXPECT_EQ(step()->arrTwin, (std::vector<int>{3, 5, 6, 8, 10}));
-    ticks(6);
+    // A meal pressed while the box closes is refused: the refilled lists stay full.
+    press(MEALS + "oMakan1");
+    EXPECT_EQ(momLabel(), "idle");
+    EXPECT_EQ(step()->arrBoy, (std::vector<int>{1, 2, 5, 6, 9}));
+    ticks(5);
     EXPECT_EQ(frameOf(S + "oPopUp"), 1);
     openBox(2);
     EXPECT_EQ(frameOf(MEALS + "oBar"), 1);

@@ -184,17 +184,17 @@ void GameStep2::startMusic() {
     counterLagu = 0;
 }
 
-// The box's buttons still show while the popup closes; a song started then would keep the
+// A box's buttons still show while the popup closes; a song started then would keep the
 // mother listening with no box left to close, and every tool refuses her.
-bool GameStep2::musicBoxOpen() {
+bool GameStep2::boxOpen(int n) {
     rt::MovieClip* p = get(oPopUp);
     rt::MovieClip* box = get(oBox);
     return p && p->currentFrame() >= POPUP_OPEN && p->currentFrame() < POPUP_CLOSE && box &&
-           box->currentFrame() == BOX_MUSIC;
+           box->currentFrame() == n;
 }
 
 void GameStep2::changeSong(int song) {
-    if (!musicBoxOpen()) return;
+    if (!boxOpen(BOX_MUSIC)) return;
     ButtonRoutes::playClick();
     laguNow = song;
     // A song chosen before the first one started stays the song that plays.
@@ -211,7 +211,7 @@ void GameStep2::nextSong() { changeSong(laguNow == 3 ? 1 : laguNow + 1); }
 void GameStep2::prevSong() { changeSong(laguNow == 1 ? 3 : laguNow - 1); }
 
 void GameStep2::playSong() {
-    if (!musicBoxOpen()) return;
+    if (!boxOpen(BOX_MUSIC)) return;
     ButtonRoutes::playClick();
     // Resuming restarts the music from the last pause: a song that plays on stays where it is.
     if (!songPlays()) SoundGame::resumeBGM("SOUNDSONG");
@@ -220,7 +220,7 @@ void GameStep2::playSong() {
 }
 
 void GameStep2::pauseSong() {
-    if (!musicBoxOpen()) return;
+    if (!boxOpen(BOX_MUSIC)) return;
     ButtonRoutes::playClick();
     // Paused before the first song started: it must not start under the pause.
     bukaLagu = false;
@@ -261,6 +261,9 @@ void GameStep2::mamaMakan(int n) {
     rt::MovieClip* mom = get(oMom);
     rt::MovieClip* bar = get(oMealBar);
     if (!mom || mom->currentLabel() != "idle" || !bar || bar->currentFrame() >= MEAL_BAR_FULL) return;
+    // A meal of a box closing early would count on the refilled lists, and a fifth one would
+    // complete the task with a child kind that one meal decided.
+    if (!boxOpen(BOX_MEALS)) return;
     ButtonRoutes::playClick();
     mom->gotoAndPlay("makankue");
     if (rt::MovieClip* meal = get(oMakanan)) {

@@ -61,7 +61,7 @@ private:
     void startJuice();
     void startMedicine();
     void startBloodPressure();
-    bool musicBoxOpen();           // shown, and not closing
+    bool boxOpen(int n);           // the popup shows box n, and is not closing
     void changeSong(int song);
     void onJuiceStage();
     void onMeasure();
