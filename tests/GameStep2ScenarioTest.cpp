@@ -19,12 +19,7 @@ struct PregnancyCareScenario : PregnancyCare {
         stage().setDrawEnabled(first);
         DataGame::STEPNOW = 2;
         if (first) {
-            line("until Preloader.bPlay 400");
-            line("tick 60");
-            line("click Preloader.bPlay");
-            line("until MainMenu 60");
-            line("click MainMenu.bPlay");
-            line("tick 31");
+            toTaskList();
         } else {
             main().KillWindow("Task");
             main().ShowWindow("Task");

@@ -397,14 +397,10 @@ TEST_F(Step3Scenario, FromTheTaskListAllFiveTasksForEachChildKind) {
         startGame();
         if (IsSkipped()) return;
         std::vector<std::string> seen;
-        line("until Preloader.bPlay 400");
-        line("tick 60");
-        line("click Preloader.bPlay");
-        line("until MainMenu 60");
+        toTitle();
         DataGame::STEPNOW = 3;   // steps 1 and 2 done
         DataGame::GENDERANAK = kind;
-        line("click MainMenu.bPlay");
-        line("tick 31");
+        titleToTaskList();
         line("click Task.oStep3");
         line("click Task.oPopUp.bPlayTiga");
         line("tick 31");

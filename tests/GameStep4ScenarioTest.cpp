@@ -22,12 +22,7 @@ struct BathScenario : PackScreens {
         DataGame::FRAMECHILDSKIN = kind == "BOY" ? 3 : kind == "GIRL" ? 1 : 4;
         DataGame::FRAMECHILDHAIR = kind == "BOY" ? 2 : kind == "GIRL" ? 3 : 1;
         DataGame::FRAMECHILDHAIRCOLOR = kind == "BOY" ? 5 : kind == "GIRL" ? 4 : 2;
-        line("until Preloader.bPlay 400");
-        line("tick 60");
-        line("click Preloader.bPlay");
-        line("until MainMenu 60");
-        line("click MainMenu.bPlay");
-        line("tick 31");
+        toTaskList();
         line("click Task.oStep4");
         line("click Task.oPopUp.bPlayEmpat");
         line("until GameStep4.oBox 60");

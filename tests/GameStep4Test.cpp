@@ -35,18 +35,8 @@ struct BathStep : PackScreens {
     int frame(const std::string& path) { return frameOf(at(path)); }
 
     // The pointer goes down on the active tool and the tool is in the hand.
-    void pickUp(int tool) {
-        auto p = runner->hitPoint(runner->find(at("oBox.oTool" + std::to_string(tool))));
-        ASSERT_TRUE(p) << "tool " << tool << " cannot be hit";
-        stage().pointerMove(p->x, p->y);
-        stage().pointerDown(p->x, p->y);
-        ticks(1);
-    }
-    void release() {
-        rt::Point p = stage().pointer();
-        stage().pointerUp(p.x, p.y);
-        ticks(1);
-    }
+    void pickUp(int tool) { pressDown(at("oBox.oTool" + std::to_string(tool))); }
+    void release() { releaseHere(); }
     // n moves with the tool's origin jiggling around (x, y), one tick each.
     void rubAt(double x, double y, int n) {
         for (int i = 0; i < n; ++i) {

@@ -8,10 +8,7 @@ struct MuteButtons : PackScreens {};
 TEST_F(MuteButtons, EveryScreenHasOneThatCanBePressed) {
     startGame();
     if (IsSkipped()) return;
-    line("until Preloader.bPlay 400");
-    line("tick 60");
-    line("click Preloader.bPlay");
-    line("until MainMenu 60");
+    toTitle();
     for (const char* window : {"GameStep1", "GameStep2", "GameStep3", "GameStep4", "Ending", "Bestiary"}) {
         line(std::string("show ") + window);
         line("tick 2");

@@ -36,18 +36,6 @@ struct StartupScenario : PackScreens {
         }
         return s;
     }
-    // The player's road: loading screen, its Play, then the title screen's Play and the fade.
-    void toTitle() {
-        line("until Preloader.bPlay 400");
-        line("tick 60");
-        line("click Preloader.bPlay");
-        line("until MainMenu 60");
-    }
-    void toTaskList() {
-        toTitle();
-        line("click MainMenu.bPlay");
-        line("tick 31");
-    }
     std::vector<std::string> soundsStarted() {
         std::vector<std::string> out;
         const nlohmann::json d = runner->dump();  // held: a range over a temporary's member would dangle

@@ -77,6 +77,36 @@ struct PackScreens : ::testing::Test {
         stage().pointerUp(p->x, p->y);
         ticks(1);
     }
+    // The player's road: the loading screen and its Play, then the title screen.
+    void toTitle() {
+        line("until Preloader.bPlay 400");
+        line("tick 60");
+        line("click Preloader.bPlay");
+        line("until MainMenu 60");
+    }
+    // The title's Play and the fade: the task list.
+    void titleToTaskList() {
+        line("click MainMenu.bPlay");
+        line("tick 31");
+    }
+    void toTaskList() {
+        toTitle();
+        titleToTaskList();
+    }
+    // The pointer goes down where the object at PATH is hit, and stays down (a tool taken up).
+    void pressDown(const std::string& path) {
+        auto p = runner->hitPoint(runner->find(path));
+        ASSERT_TRUE(p) << path << " cannot be hit";
+        stage().pointerMove(p->x, p->y);
+        stage().pointerDown(p->x, p->y);
+        ticks(1);
+    }
+    // The pointer comes up where it is.
+    void releaseHere() {
+        rt::Point p = stage().pointer();
+        stage().pointerUp(p.x, p.y);
+        ticks(1);
+    }
     std::vector<std::string> started() {
         std::vector<std::string> out;
         for (auto& r : audio().started()) out.push_back(r.asset);

@@ -47,16 +47,6 @@ struct WholeGame : AlbumScreens {
         return o && o->visible();
     }
 
-    void toTitle() {
-        line("until Preloader.bPlay 400");
-        line("tick 60");
-        click("Preloader.bPlay");
-        untilWindow("MainMenu", 60);
-    }
-    void toTaskList() {
-        click("MainMenu.bPlay");
-        line("tick 31");
-    }
 
     // Step 1: the mother and the father dressed tab by tab, done, next.
     void stepOne() {
@@ -150,18 +140,8 @@ struct WholeGame : AlbumScreens {
 
     // Step 4: each tool picked up from the tray and rubbed over its place, the swaddle, an
     // outfit for each baby on show, done, next.
-    void pickUp(int tool) {
-        auto p = runner->hitPoint(runner->find("GameStep4.oBox.oTool" + std::to_string(tool)));
-        ASSERT_TRUE(p) << "tool " << tool << " cannot be hit";
-        stage().pointerMove(p->x, p->y);
-        stage().pointerDown(p->x, p->y);
-        ticks(1);
-    }
-    void release() {
-        rt::Point p = stage().pointer();
-        stage().pointerUp(p.x, p.y);
-        ticks(1);
-    }
+    void pickUp(int tool) { pressDown("GameStep4.oBox.oTool" + std::to_string(tool)); }
+    void release() { releaseHere(); }
     // Moves the tool so that its hit area lies on the centre of the clip at path, n times.
     void rubOver(const std::string& path, int n) {
         rt::Point target = centre("GameStep4." + path);
@@ -268,7 +248,6 @@ int frameIn(const nlohmann::json& dump, const std::string& path) {
 TEST_F(WholeGame, FromAFreshSaveToThePhotoAndTheAlbumOfASecondRun) {
     startGame(saveDir.string());
     if (IsSkipped()) return;
-    toTitle();
     toTaskList();
     ASSERT_TRUE(runner->find("Task"));
     stepOne();
@@ -339,7 +318,7 @@ TEST_F(WholeGame, AFullAlbumFromTheBathStepToTheFreedSlot) {
     setFamily(f);
     savePhotos(20);
     DataGame::SONestmum2->data()["lock"] = false;
-    toTaskList();
+    titleToTaskList();
     ASSERT_EQ(frameOf("Task.oAlbum"), 2);
     stepThree();   // the replay opens step 4 once step 3 is played to its end
     stepFour(false);
