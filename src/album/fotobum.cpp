@@ -18,17 +18,14 @@ fotobum::fotobum() {
 }
 
 void fotobum::playClosing() {
-    gotoAndStop(CLOSING);
-    AddDispatcher();
+    runFrom(CLOSING);
 }
 
 void fotobum::onStill() {
-    stop();
-    RemoveDispatcher();
+    rest();
 }
 
 void fotobum::onLast() {
-    stop();
-    RemoveDispatcher();
+    rest();
     if (Ending* screen = Ending::GetInstance()) screen->removeChildPhoto();
 }

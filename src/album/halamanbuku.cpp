@@ -21,17 +21,14 @@ halamanbuku::halamanbuku() {
 }
 
 void halamanbuku::turn() {
-    gotoAndStop(TURN);
-    AddDispatcher();
+    runFrom(TURN);
 }
 
 void halamanbuku::onRest() {
-    stop();
-    RemoveDispatcher();
+    rest();
 }
 
 void halamanbuku::onLast() {
-    stop();
-    RemoveDispatcher();
+    rest();
     if (Bestiary* album = Bestiary::GetInstance()) album->nextFramePage(*this);
 }

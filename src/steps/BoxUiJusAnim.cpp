@@ -40,6 +40,5 @@ BoxUiJusAnim::BoxUiJusAnim() {
 }
 
 void BoxUiJusAnim::waitHere() {
-    stop();
-    RemoveDispatcher();
+    rest();
 }

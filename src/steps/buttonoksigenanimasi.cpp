@@ -6,13 +6,11 @@
 RT_REGISTER_CLASS("buttonoksigenanimasi", buttonoksigenanimasi);
 
 buttonoksigenanimasi::buttonoksigenanimasi() {
-    stop();
-    RemoveDispatcher();
+    rest();
 }
 
 void buttonoksigenanimasi::onFrameEntered(int frame) {
     if (frame == 1 || frame == FRAME_OPEN) {
-        stop();
-        RemoveDispatcher();
+        rest();
     }
 }

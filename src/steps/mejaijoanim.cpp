@@ -8,9 +8,5 @@ RT_REGISTER_CLASS("mejaijoanim", mejaijoanim);
 RT_REQUIRES("mejaijoanim", rt::needFrames("", 13));
 
 mejaijoanim::mejaijoanim() {
-    for (int rest : {6, 13})
-        addFrameScript(rest, [this] {
-            stop();
-            RemoveDispatcher();
-        });
+    for (int restFrame : {6, 13}) addFrameScript(restFrame, [this] { rest(); });
 }

@@ -22,8 +22,7 @@ void momstage3::onFrameEntered(int frame) {
     case FRAME_CREAM_END:
     case FRAME_SCAN_END:
     case FRAME_SCAPEL_END:
-        stop();
-        RemoveDispatcher();
+        rest();
         break;
     default: break;
     }

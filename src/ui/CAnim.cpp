@@ -7,3 +7,13 @@ CAnim::CAnim() : BaseMovieClip("update") {
 }
 
 void CAnim::Update(rt::Event&) { nextFrame(); }
+
+void CAnim::runFrom(int frame) {
+    gotoAndStop(frame);
+    AddDispatcher();
+}
+
+void CAnim::rest() {
+    stop();
+    RemoveDispatcher();
+}

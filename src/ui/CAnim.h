@@ -7,4 +7,7 @@ class CAnim : public BaseMovieClip {
 public:
     CAnim();
     void Update(rt::Event& e) override;
+
+    void runFrom(int frame);   // goes to the frame and steps on from there, one frame per broadcast
+    void rest();               // stays where it is and stops hearing the broadcast
 };
