@@ -477,6 +477,34 @@ TEST_F(PregnancyCare, ASecondCloseOfTheMusicBoxDoesNotGrowTheBar) {
     EXPECT_TRUE(ticked(1));
 }
 
+// Pressed again while the popup closes, the close row would send a mother who has meanwhile
+// taken up the meter back to idle: the meter gone, tool 5 hidden, and the step stuck for good
+// on a first play (no task-list button).
+TEST_F(PregnancyCare, ASecondCloseOfTheMusicBoxLeavesTheMeterTaskToFinish) {
+    enter(true);
+    if (IsSkipped()) return;
+    openBox(1);
+    press(MUSIC + "oCloseStSatu");
+    tool(5);
+    ASSERT_EQ(momLabel(), "tes darah");
+    ASSERT_GE(frameOf(S + "oPopUp"), 7);   // still closing, its close button still there
+    audio().clearLog();
+    press(MUSIC + "oCloseStSatu");
+    EXPECT_TRUE(sounds().empty());
+    EXPECT_EQ(momLabel(), "tes darah");
+    for (int n = 2; n <= 4; ++n) clip(S + "oCentang" + std::to_string(n))->setVisible(true);
+    press(S + "oMom.oTensi.oCol");
+    for (int i = 0; i < 40 && !ticked(5); ++i) ticks(1);
+    EXPECT_TRUE(ticked(5));
+    EXPECT_TRUE(clip(S + "oTool5")->visible());
+    for (int i = 0; i < 40 && step()->popups().empty(); ++i) ticks(1);
+    ASSERT_EQ(step()->popups().size(), 1u);
+    press("GameStep2.winYouDid.bNextGame");
+    ticks(40);
+    EXPECT_TRUE(main().window("Task"));
+    EXPECT_EQ(DataGame::STEPNOW, 3);
+}
+
 // The music box's buttons still show while it closes: pressed then they are refused, so the
 // mother does not keep listening with no box left to close (every tool would refuse her).
 TEST_F(PregnancyCare, TheMusicButtonsAreRefusedWhileTheBoxCloses) {

@@ -231,12 +231,12 @@ void GameStep2::pauseSong() {
 }
 
 void GameStep2::closeMusic() {
+    // Like the song buttons: pressed again while the popup closes, it would send a mother who
+    // has since taken up the meter back to idle, and start the menu music over.
+    if (!boxOpen(BOX_MUSIC)) return;
     ButtonRoutes::playClick();
-    rt::MovieClip* box = get(oBox);
-    rt::MovieClip* tick = get(oCentang, 1);
-    // The bar grows once, on the press that ticks the task; a second press while the popup
-    // closes finds the tick shown.
-    if (box && box->currentFrame() == BOX_MUSIC && tick && !tick->visible()) finishTask(1);
+    // The bar grows once, on the press that ticks the task.
+    if (rt::MovieClip* tick = get(oCentang, 1); tick && !tick->visible()) finishTask(1);
     if (rt::MovieClip* p = get(oPopUp)) p->gotoAndPlay(POPUP_CLOSE);
     SoundGame::stopBGM("SOUNDSONG");
     SoundGame::playBGM("SOUNDSONG", DataGame::MENU, DataGame::MENUVOL);
