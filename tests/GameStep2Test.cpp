@@ -113,6 +113,51 @@ TEST_F(PregnancyCare, ClosingTheMealBoxEarlyRefillsTheListsAndTheMealsStartOver)
     EXPECT_EQ(DataGame::GENDERANAK, "GIRL");
 }
 
+// Tool 2 pressed again starts the meals over, lists and all, whether its box is still open
+// or another box took its place: the child kind comes from the five meals that filled the
+// bar. Three boy meals before, then the five twin meals: counted together, B and T would tie.
+TEST_F(PregnancyCare, MealsStartedOverDecideByTheNewMealsOnly) {
+    for (bool replaced : {false, true})
+        for (uint64_t seed = 1; seed <= 8; ++seed) {
+            SCOPED_TRACE(std::string(replaced ? "juice box between" : "meal box still open") + ", seed " +
+                         std::to_string(seed));
+            enter();
+            if (IsSkipped()) return;
+            stage().random().reseed(seed);
+            openBox(2);
+            eat({1, 2, 9});
+            untilIdle();
+            if (replaced) openBox(3);
+            openBox(2);
+            EXPECT_EQ(frameOf(MEALS + "oBar"), 1);
+            EXPECT_EQ(step()->arrBoy, DataGame::MAKANBOY);
+            eat({3, 5, 6, 8, 10});
+            ticks(30);
+            ASSERT_TRUE(ticked(2));
+            EXPECT_EQ(DataGame::GENDERANAK, "TWIN");
+        }
+}
+
+// The mother is idle again a few updates before five meals tick their task: tool 2 pressed
+// then starts the meals over too, and nothing of the full bar completes on the new one.
+TEST_F(PregnancyCare, MealsStartedOverJustBeforeTheTaskTicksWaitForFiveNewMeals) {
+    enter();
+    if (IsSkipped()) return;
+    openBox(2);
+    eat({1, 2, 5, 6, 9});
+    untilIdle();
+    ASSERT_TRUE(step()->cekmakan);
+    ASSERT_FALSE(ticked(2));
+    tool(2);
+    EXPECT_EQ(frameOf(MEALS + "oBar"), 1);
+    ticks(40);
+    EXPECT_FALSE(ticked(2));
+    eat({3, 4, 7, 8, 10});
+    ticks(30);
+    EXPECT_TRUE(ticked(2));
+    EXPECT_EQ(DataGame::GENDERANAK, "GIRL");
+}
+
 TEST_F(PregnancyCare, ARecipeWithAFruitTwiceNeedsItTwice) {
     enter();
     if (IsSkipped()) return;

@@ -250,10 +250,15 @@ void GameStep2::closeMusic() {
 
 // ---- meals (task 2) -------------------------------------------------------------------
 
+// The meals start over, and so do the lists: the child kind always comes from the five meals
+// that fill the bar, never from meals of an earlier bar.
 void GameStep2::startMeals() {
     if (rt::MovieClip* p = get(oPopUp)) p->gotoAndPlay(POPUP_OPEN);
     if (rt::MovieClip* box = get(oBox)) box->gotoAndStop(BOX_MEALS);
     if (rt::MovieClip* bar = get(oMealBar)) bar->gotoAndStop(1);
+    refillMealLists();
+    cekmakan = false;
+    countermakan = 0;
     Global::setMouseEnable(get(oTutor2), false);
 }
 
