@@ -322,7 +322,8 @@ TEST_F(Step1, ResetRestoresBothParentsAndRemarksTheOpenTab) {
     EXPECT_EQ(marks("oHair", 1, 3) + " " + marks(colourPath, 1, 9), "100 100000000");
 }
 
-// Done needs no change; next records step 2 on every visit, the first and a replay alike.
+// Done needs no change; next records step 2 on every visit, the first and a replay alike, and
+// acts once.
 TEST_F(Step1, DoneOpensTheWinNoticeAndNextRecordsStepTwo) {
     for (bool lock : {true, false}) {
         SCOPED_TRACE(lock ? "first play-through" : "replay");
@@ -336,6 +337,8 @@ TEST_F(Step1, DoneOpensTheWinNoticeAndNextRecordsStepTwo) {
         audio().clearLog();
         press("GameStep1.windowWin.bNextGame");
         EXPECT_EQ(DataGame::STEPNOW, 2);
+        // The popup stays under the fade: pressed again there, it acts no second time.
+        press("GameStep1.windowWin.bNextGame");
         EXPECT_EQ(started(), std::vector<std::string>{"click.wav"});
         ticks(31);
         EXPECT_EQ(GameStep1::GetInstance(), nullptr);

@@ -298,8 +298,7 @@ void Bestiary::nextFramePage(halamanbuku& page) {
 
 void Bestiary::onClickQuit() {
     // Once: a second press before the fade swaps would take the other branch.
-    if (m_quitting) return;
-    m_quitting = true;
+    if (!beginLeaving()) return;
     ButtonRoutes::playClick();
     Main* m = Main::GetInstance();
     if (!DataGame::DRENDING) {

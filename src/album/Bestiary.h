@@ -37,6 +37,4 @@ private:
     void onClickPhoto(rt::MovieClip& holder);
     void onClickQuit();
     void onMoreGames(rt::Event& e);
-
-    bool m_quitting = false;                      // quit acts once
 };

@@ -312,6 +312,7 @@ void GameStep1::onDone() {
 }
 
 void GameStep1::onNextLevel(ui::Popup&) {
+    if (!beginLeaving()) return;
     click();
     DataGame::STEPNOW = 2;
     if (Main* m = Main::GetInstance()) m->changeWindowFromTo("GameStep1", "Task");

@@ -452,10 +452,10 @@ void GameStep2::countBloodPressure() {
 // ---- the end of the step, and leaving early -------------------------------------------
 
 void GameStep2::onNextGame(ui::Popup&) {
-    if (m_leaving) return;
+    if (!beginLeaving()) return;
     ButtonRoutes::playClick();
     DataGame::STEPNOW = 3;
-    leaveTo("Task");
+    if (Main* m = Main::GetInstance()) m->changeWindowFromTo("GameStep2", "Task");
 }
 
 void GameStep2::onMore() {
@@ -473,11 +473,6 @@ void GameStep2::onTaskList() {
 // otherwise go on through the task list and the steps after it.
 void GameStep2::onLeaveEarly(ui::Popup&) {
     if (!menuMusicPlays()) SoundGame::playBGM("SOUNDSONG", DataGame::MENU, DataGame::MENUVOL);
-}
-
-void GameStep2::leaveTo(const std::string& window) {
-    m_leaving = true;
-    if (Main* m = Main::GetInstance()) m->changeWindowFromTo("GameStep2", window);
 }
 
 // ---- the per-frame step ---------------------------------------------------------------

@@ -73,7 +73,4 @@ private:
     void onLeaveEarly(ui::Popup& p);
     void onNextGame(ui::Popup& p);
     void finishTask(int n);        // tick n shown, overlay n hidden, the bar 20 frames on
-    void leaveTo(const std::string& window);
-
-    bool m_leaving = false;        // a change of window is under way
 };

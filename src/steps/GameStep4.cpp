@@ -423,11 +423,8 @@ void GameStep4::onDone() {
     }
 }
 
-// Acts once: the popup stays on screen while the fade covers it, and a second press there
-// would click again.
 void GameStep4::onNextGame(ui::Popup&) {
-    if (m_leaving) return;
-    m_leaving = true;
+    if (!beginLeaving()) return;
     ButtonRoutes::playClick();
     DataGame::STEPNOW = 4;
     if (Main* m = Main::GetInstance()) m->changeWindowFromTo("GameStep4", "Ending");

@@ -67,5 +67,4 @@ private:
     int diaperActiveFrame() const;
 
     ui::DragCursor m_drag;
-    bool m_leaving = false;                  // the next button has started the change of window
 };
