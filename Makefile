@@ -43,8 +43,14 @@ web:
 serve: web
 	node web/serve.mjs $(or $(PORT),8000) build-web
 
+# Every benchmark program, then the drawing benchmark, native and WebAssembly
+# (build/bench/summary.json).
 bench: build
-	@for b in $(BUILD)/bench/*; do [ -x "$$b" ] && "$$b"; done
+	@scripts/install-deps.sh bench
+	@cmake -S . -B $(BUILD) $(CMAKE_GEN) >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target nest_render_bench
+	@for b in $(BUILD)/bench/*; do if [ -f "$$b" ] && [ -x "$$b" ]; then "$$b" || exit 1; fi; done
+	@bash bench/render/run.sh $(BUILD)
 
 bench-web:
 	@scripts/install-deps.sh web

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the game and the tests need, only when some are missing.
-# Usage: scripts/install-deps.sh [build|test|web|fuzz]
+# Usage: scripts/install-deps.sh [build|test|web|bench|fuzz]
 set -euo pipefail
 what="${1:-build}"
 
@@ -15,6 +15,8 @@ command -v npm >/dev/null 2>&1 || web_pkgs+=(npm)
 case "$what" in
   test) pkgs+=(xvfb xauth "${web_pkgs[@]}") ;;
   web)  pkgs+=("${web_pkgs[@]}") ;;
+  # The drawing benchmark composes beside pixman, and runs again as WebAssembly under node.
+  bench) pkgs+=(libpixman-1-dev "${web_pkgs[@]}") ;;
   # libFuzzer and the sanitizers' runtime come with Debian's clang.
   fuzz) pkgs+=(clang libclang-rt-14-dev) ;;
 esac

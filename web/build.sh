@@ -10,9 +10,6 @@ out="$root/build-web"
 jobs="${JOBS:-$(nproc)}"
 [ "$jobs" -gt 8 ] && jobs=8
 
-# Our emscripten finds its JavaScript parser only through NODE_PATH.
-export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
-
 # 1. The asset packs, made by the host tools of the native build.
 cmake -S "$root" -B "$native" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 targets="$(cmake --build "$native" --target help)"
@@ -20,11 +17,8 @@ if grep -qw nest_pack <<<"$targets"; then
   cmake --build "$native" --target nest_pack -j "$jobs"
 fi
 
-# 2. The program. Emscripten does not search /usr/include; the header-only libraries are
-#    reached through a folder of links to them.
-mkdir -p "$work/include"
-ln -sfn /usr/include/stb "$work/include/stb"
-ln -sfn /usr/include/nlohmann "$work/include/nlohmann"
+# 2. The program, with the flags in web/flags.sh.
+source "$root/web/flags.sh"
 link_flags=(
   -sMODULARIZE=1 -sEXPORT_NAME=createNest -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
@@ -33,8 +27,8 @@ link_flags=(
 )
 emcmake cmake -S "$root" -B "$work" \
   -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" \
-  -DCMAKE_CXX_FLAGS="-fexceptions -isystem $work/include" \
+  -DCMAKE_CXX_FLAGS_RELEASE="$web_opt_flags" -DCMAKE_C_FLAGS_RELEASE="$web_opt_flags" \
+  -DCMAKE_CXX_FLAGS="$web_cxx_flags" \
   -DCMAKE_EXE_LINKER_FLAGS="${link_flags[*]}" \
   -DNEST_STB_INCLUDE="$work/include/stb" >/dev/null
 cmake --build "$work" --target nestmum2 -j "$jobs"

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# The drawing benchmark, native and WebAssembly, in one run: builds the WebAssembly program
+# with the web build's flags, runs the two in turn (twice each, on one processor), and merges
+# the figures into build/bench/summary.json with a table (summary.mjs).
+# Usage: bench/render/run.sh [NATIVE_BUILD_DIR]
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+root="$(cd "$here/../.." && pwd)"
+native="${1:-$root/build}"
+work="$root/build-emcc-bench"
+out="$native/bench"
+jobs="${JOBS:-$(nproc)}"
+[ "$jobs" -gt 6 ] && jobs=6
+mkdir -p "$out"
+
+source "$root/web/flags.sh"
+link_flags=(-sENVIRONMENT=node -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
+            -sDISABLE_EXCEPTION_CATCHING=0)
+emcmake cmake -S "$root" -B "$work" -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_CXX_FLAGS_RELEASE="$web_opt_flags" -DCMAKE_C_FLAGS_RELEASE="$web_opt_flags" \
+  -DCMAKE_CXX_FLAGS="$web_cxx_flags" -DCMAKE_EXE_LINKER_FLAGS="${link_flags[*]}" \
+  -DNEST_STB_INCLUDE="$work/include/stb" -DNEST_WASM_BENCH=ON >/dev/null
+cmake --build "$work" --target nest_render_bench -j "$jobs" >/dev/null
+
+# One processor for both, so that they meet the same machine.
+pin=()
+if command -v taskset >/dev/null 2>&1; then pin=(taskset -c "${NEST_BENCH_CPU:-$(( $(nproc) - 1 ))}"); fi
+runs=()
+for round in 1 2; do
+  "${pin[@]}" "$native/bench/render/nest_render_bench" --pack "$native/assets" --json "$out/native-$round.json" >/dev/null
+  # This emscripten's start-up code fetches the module where node has fetch(): read it as a file.
+  "${pin[@]}" node --no-experimental-fetch "$work/bench/render/nest_render_bench.js" --pack "$native/assets" \
+    --json "$out/wasm-$round.json" >/dev/null
+  runs+=("$out/native-$round.json" "$out/wasm-$round.json")
+done
+node "$here/summary.mjs" "$out/summary.json" "${runs[@]}"

@@ -1,0 +1,12 @@
+# The compiler flags of the web build, shared by web/build.sh and the programs run under node
+# (the WebAssembly benchmark and tests), so that they measure and test what is shipped.
+# Sourced with $work set to the Emscripten build folder.
+web_opt_flags="-O2 -DNDEBUG"
+web_cxx_flags="-fexceptions -isystem $work/include"
+# Our emscripten finds its JavaScript parser only through NODE_PATH.
+export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+# Emscripten does not search /usr/include; the header-only libraries are reached through a
+# folder of links to them.
+mkdir -p "$work/include"
+ln -sfn /usr/include/stb "$work/include/stb"
+ln -sfn /usr/include/nlohmann "$work/include/nlohmann"
