@@ -233,3 +233,31 @@ TEST_F(StartupScreens, ConfirmationExitsAfterTheNoticeAndTheFlush) {
     main().ShowWindow("Confirmation");              // shown again by name: taken away
     EXPECT_EQ(main().window("Confirmation"), nullptr);
 }
+
+// Every more-games button of the game opens its page on the click: the press alone opens
+// nothing, the release over the button opens the page once, with one click sound.
+TEST_F(StartupScreens, MoreGamesOpensOnTheClickOnEveryScreen) {
+    const char* const buttons[] = {"MainMenu.bMoreGames", "Task.bMoreGames", "GameStep1.bMore", "GameStep2.bMore",
+                                   "GameStep3.bMore",     "GameStep4.bMore", "Bestiary.bMore",  "Confirmation.bMoreGames"};
+    for (const std::string path : buttons) {
+        SCOPED_TRACE(path);
+        startGame();
+        if (IsSkipped()) return;
+        const std::string window = path.substr(0, path.find('.'));
+        DataGame::GENDERANAK = "GIRL";
+        main().KillWindow("Preloader");
+        main().ShowWindow(window, window == "Confirmation" ? stage().root().numChildren() - 1 : -1);
+        main().state = window == "Task" || window == "MainMenu" ? Main::State::STATE_MENU : Main::State::STATE_GAME;
+        ticks(10);
+        audio().clearLog();
+        pressDown(path);
+        EXPECT_TRUE(runner->system().links().empty());
+        EXPECT_EQ(count(started(), DataGame::CLICKSOUND), 0);
+        releaseHere();
+        ASSERT_EQ(runner->system().links().size(), 1u);
+        EXPECT_NE(runner->system().links()[0].find("&utm_content=buttons&"), std::string::npos);
+        EXPECT_EQ(count(started(), DataGame::CLICKSOUND), window == "Confirmation" ? 0 : 1);
+        ticks(2);
+        EXPECT_EQ(runner->system().links().size(), 1u);
+    }
+}

@@ -126,7 +126,7 @@ Bestiary::Bestiary() {
     // 2. Before the part clips of the pictures meet their first frame: they stand back.
     DataGame::WINBESTIARY = true;
     // 3.
-    bindPress(bMore, &Bestiary::onMoreGames);
+    bind(bMore, &Bestiary::onMoreGames);
     // 4. The first double page is filled on the first update.
     bolLoad = true;
     // 5.
@@ -311,9 +311,9 @@ void Bestiary::onClickQuit() {
     DataGame::WINBESTIARY = false;
 }
 
-void Bestiary::onMoreGames(rt::Event& e) {
+void Bestiary::onMoreGames() {
     ButtonRoutes::playClick();
-    Global::moreGames(&e);
+    Global::moreGames();
 }
 
 // ---- button rows --------------------------------------------------------------------

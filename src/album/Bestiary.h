@@ -36,5 +36,5 @@ private:
     void loadPhotoBayi(rt::MovieClip* baby, const char* record, int slot);
     void onClickPhoto(rt::MovieClip& holder);
     void onClickQuit();
-    void onMoreGames(rt::Event& e);
+    void onMoreGames();
 };

@@ -165,11 +165,7 @@ GameStep1::GameStep1() {
     bind(oPilihDad, &GameStep1::onClickDad);
     bind(oReset, &GameStep1::onReset, ui::Look::Hover);
     bind(oDone, &GameStep1::onDone, ui::Look::Hover);
-    // A link opens on the press: browsers allow a new window only inside it.
-    if (rt::MovieClip* more = get(bMore)) {
-        bindPress(more, &GameStep1::onMoreGames);
-        ui::hover(more);
-    }
+    bind(bMore, &GameStep1::onMoreGames, ui::Look::Hover);
 }
 
 void GameStep1::Update(rt::Event&) {}
@@ -325,9 +321,9 @@ void GameStep1::onClickTaskList() {
     TaskListWarning::open(*this, "GameStep1");
 }
 
-void GameStep1::onMoreGames(rt::Event& e) {
+void GameStep1::onMoreGames() {
     click();
-    Global::moreGames(&e);
+    Global::moreGames();
 }
 
 // ---- button rows ------------------------------------------------------------------------

@@ -41,7 +41,7 @@ private:
     void onDone();
     void onNextLevel(ui::Popup& p);
     void onClickTaskList();
-    void onMoreGames(rt::Event& e);
+    void onMoreGames();
 
     BitmapButton* itemButton(int tab, const std::string& item, int n) const;
 

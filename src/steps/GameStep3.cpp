@@ -113,7 +113,7 @@ GameStep3::GameStep3() : m_usg(DataGame::COUNTERALPHA) {
     if (DataGame::isLocked()) show(get(bTaskList), false);
     else bind(bTaskList, &GameStep3::onLeaveEarly);
     // 4.
-    bindPress(bMore, &GameStep3::onMoreGames);
+    bind(bMore, &GameStep3::onMoreGames);
     // 5.
     for (const auto& part : {oPanahScapel, oOles}) {
         Global::setMouseEnable(get(part), false);
@@ -158,9 +158,9 @@ void GameStep3::onLeaveEarly() {
     TaskListWarning::open(*this, "GameStep3", {.modal = true});
 }
 
-void GameStep3::onMoreGames(rt::Event& e) {
+void GameStep3::onMoreGames() {
     ButtonRoutes::playClick();
-    Global::moreGames(&e);
+    Global::moreGames();
 }
 
 // A tool is taken only while its task is not ticked and the mother idles; otherwise the

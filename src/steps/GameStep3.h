@@ -31,7 +31,7 @@ private:
     void drawBabyLook();
     // Handlers, in the order the player meets them.
     void onLeaveEarly();
-    void onMoreGames(rt::Event& e);
+    void onMoreGames();
     void onToolClick(rt::MovieClip& tool);
     void useOksigen(rt::MovieClip& tool);
     void useMonitor(rt::MovieClip& tool);

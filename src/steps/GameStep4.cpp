@@ -113,7 +113,7 @@ GameStep4::GameStep4()
     DataGame::FRAMEBEDONG1 = DataGame::FRAMETOPI1 = DataGame::FRAMEPITA1 = 1;
     DataGame::FRAMEBEDONG2 = DataGame::FRAMETOPI2 = DataGame::FRAMEPITA2 = 1;
     // 5.
-    bindPress(bMore, &GameStep4::onMore);
+    bind(bMore, &GameStep4::onMore);
     // 6.
     onPointer(rt::Events::MouseMove, &GameStep4::onScreenMove);
     onPointer(rt::Events::MouseUp, &GameStep4::onScreenUp);

@@ -19,7 +19,7 @@ enum class Look { Plain, Hover };   // Hover: a plain two-frame clip shows frame
 void bindClick(rt::MovieClip* clip, const rt::ListenerKey& key, std::function<void(rt::MovieClip&)> handler,
                Look look = Look::Plain);
 void unbindClick(rt::MovieClip* clip, const rt::ListenerKey& key);
-// Press (links open on the press, as browsers allow a new window only inside it): the hand
+// Press (a tool taken up, a logo that opens its page as the pointer goes down): the hand
 // cursor and the handler with the event.
 void bindPress(rt::MovieClip* clip, const rt::ListenerKey& key, std::function<void(rt::Event&)> handler);
 void hover(rt::MovieClip* clip);              // frame 2 while the pointer is over it, frame 1 after

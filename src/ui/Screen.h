@@ -53,7 +53,7 @@ protected:
     template <class H> void unbind(rt::MovieClip* clip, H h) { ui::unbindClick(clip, rt::handlerKey(self(), h)); }
     template <class T, class H> void unbind(const Part<T>& part, H h) { unbind(static_cast<rt::MovieClip*>(get(part)), h); }
 
-    // Presses (links open on the press): the hand cursor and the handler.
+    // Presses (taking up a tool, the logos' links): the hand cursor and the handler.
     void bindPress(rt::MovieClip* clip, WithEvent h) {
         ui::bindPress(clip, rt::handlerKey(self(), h), [s = self(), h](rt::Event& e) { (s->*h)(e); });
     }

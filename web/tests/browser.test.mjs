@@ -394,6 +394,39 @@ const tests = [
     await ctx.close();
   }],
 
+  ['more games opens its page on the click, from the title and from a step, and nothing on the press alone', async ({ browser, base }) => {
+    const { ctx, page } = await openGame(browser, base);
+    const clickMore = async (path) => {
+      const [x, y, w, h] = nodeAt(await dump(page), path).bounds;
+      const at = await pagePoint(page, x + w / 2, y + h / 2);
+      const linksBefore = (await dump(page)).links.length;
+      const pagesBefore = ctx.pages().length;
+      await page.mouse.move(at.x, at.y);
+      await page.mouse.down();
+      await step(page, 2);
+      expect((await dump(page)).links.length === linksBefore && ctx.pages().length === pagesBefore,
+             `${path}: the press alone opened a page`);
+      const opened = ctx.waitForEvent('page', { timeout: 5000 });
+      await page.mouse.up();
+      await step(page, 2);
+      const popup = await opened;
+      await popup.waitForLoadState();
+      const links = (await dump(page)).links;
+      expect(links.length === linksBefore + 1, `${path}: links ${JSON.stringify(links)}`);
+      expect(popup.url() === links[links.length - 1] && /utm_content=buttons/.test(popup.url()), `${path}: opened ${popup.url()}`);
+      await popup.close();
+    };
+    await toTitle(page);
+    await clickMore('MainMenu.bMoreGames');
+    await press(page, 'MainMenu.bPlay');
+    await stepUntil(page, d => hasWindow('Task')(d) && d.state === 'STATE_MENU', 'the task list', 300);
+    await press(page, 'Task.oStep1');
+    await press(page, 'Task.oPopUp.bPlaySatu');
+    await stepUntil(page, d => hasWindow('GameStep1')(d) && d.state === 'STATE_GAME', 'step 1', 300);
+    await clickMore('GameStep1.bMore');
+    await ctx.close();
+  }],
+
   ['the browser shows the pixels the headless runner draws on the same tick, at 1:1 and scaled', async ({ browser, base }) => {
     const runner = path.join(root, 'build', 'nestmum2');
     if (!fs.existsSync(runner)) skip('no native build at build/nestmum2');
