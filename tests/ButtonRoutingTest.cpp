@@ -5,6 +5,7 @@
 #include <set>
 
 #include "Fixtures.h"
+#include "TakeReports.h"
 #include "StartupFixtures.h"
 #include "app/HeadlessRunner.h"
 #include "runtime/LocalStore.h"
@@ -68,8 +69,10 @@ TEST(ButtonRouting, KeyPicksTheRowAndDigitsGiveTheIndex) {
 }
 
 TEST(ButtonRouting, RowsAreAddedOnlyForRoutedKeysAndOnlyOnce) {
+    TakeReports said;
     EXPECT_FALSE(ButtonRoutes::add("oNoSuchKey", [](const ButtonClick&) {}));
     EXPECT_FALSE(ButtonRoutes::add("bPlay", [](const ButtonClick&) {}));  // the shell has it
+    EXPECT_EQ(said.lines.size(), 2u);
     EXPECT_FALSE(ButtonRoutes::has("oNoSuchKey"));
     for (const char* key : {"bPlay", "bPlayAgain", "bMoreGames", "bPlaySatu", "bPlayDua", "bPlayTiga", "bPlayEmpat"})
         EXPECT_TRUE(ButtonRoutes::has(key)) << key;
@@ -192,6 +195,7 @@ TEST(ShellRows, EachRowPlaysTheClickAndDoesItsWork) {
         {"bPlayTiga", "Task", "GameStep3", "", false},
         {"bPlayEmpat", "Task", "GameStep4", "", false},
     };
+    AllowStandIns standIns;   // the windows are plain symbols: the screens' parts stand in
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         HeadlessRunner runner({"", "", "", 1});

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "Fixtures.h"
+#include "TakeReports.h"
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
 #include "runtime/ImageCodec.h"
@@ -27,7 +28,8 @@ fs::path tempDir(const std::string& tag) {
     return d;
 }
 
-// A runner whose windows are fixture symbols: a preloader with a button and a hidden clip.
+// A runner whose windows are fixture symbols: a preloader with a button and a hidden clip (the
+// loading screen's own parts stand in, said once: AllowStandIns).
 std::unique_ptr<HeadlessRunner> fixtureRunner(const std::string& saveDir = "") {
     auto r = std::make_unique<HeadlessRunner>(HeadlessRunner::Options{saveDir, "", "", 7});
     rt::Library& lib = r->session().stage().library();
@@ -44,6 +46,7 @@ std::unique_ptr<HeadlessRunner> fixtureRunner(const std::string& saveDir = "") {
 }
 
 TEST(HeadlessRunner, ScriptLinesAndTheirErrors) {
+    AllowStandIns standIns;
     auto r = fixtureRunner();
     struct Case { const char* line; bool ok; const char* error; };
     for (Case c : std::vector<Case>{{"# a comment", true, ""},
@@ -74,6 +77,7 @@ TEST(HeadlessRunner, ScriptLinesAndTheirErrors) {
 }
 
 TEST(HeadlessRunner, ClickPressesWhereTheClipIsHit) {
+    AllowStandIns standIns;
     auto r = fixtureRunner();
     rt::DisplayObject* go = r->find("Preloader.bGo");
     ASSERT_NE(go, nullptr);
@@ -95,6 +99,7 @@ TEST(HeadlessRunner, ClickPressesWhereTheClipIsHit) {
 }
 
 TEST(HeadlessRunner, DumpHasTheAgreedShape) {
+    AllowStandIns standIns;
     auto r = fixtureRunner();
     r->runLine("tick 2", nullptr);
     nlohmann::json d = r->dump();
@@ -119,6 +124,7 @@ TEST(HeadlessRunner, DumpHasTheAgreedShape) {
 
 TEST(HeadlessRunner, ShotWritesWhatTheStageShows) {
     fs::path dir = tempDir("shot");
+    AllowStandIns standIns;
     auto r = fixtureRunner();
     std::string error;
     ASSERT_TRUE(r->runLine("shot " + (dir / "s.png").string(), &error)) << error;
@@ -138,6 +144,7 @@ TEST(HeadlessRunner, ShotWritesWhatTheStageShows) {
 }
 
 TEST(HeadlessRunner, DumpListsTheSoundsStartedAndPlaying) {
+    AllowStandIns standIns;
     auto r = fixtureRunner();
     auto tone = std::make_shared<rt::SoundData>();
     tone->name = "click.wav";
@@ -158,12 +165,14 @@ TEST(HeadlessRunner, DumpListsTheSoundsStartedAndPlaying) {
 TEST(HeadlessRunner, PhotosSavedInOneRunAreReadBackByTheNext) {
     fs::path dir = tempDir("runs");
     {
+        AllowStandIns standIns;
         auto r = fixtureRunner(dir.string());
         DataGame::LOAD();
         DataGame::FRAMEMOMSKIN = 4;
         ASSERT_EQ(DataGame::SAVEPHOTO(), 1);
         r->runScript((dir / "missing-script.txt").string());  // the end of a script flushes too
     }
+    AllowStandIns standIns;
     auto r = fixtureRunner(dir.string());
     const nlohmann::json& save = DataGame::SONestmum2->data();
     ASSERT_TRUE(save.contains("arrDressMom"));

@@ -18,6 +18,7 @@
 #include "ui/DragCursor.h"
 #include "ui/Layout.h"
 #include "ui/RubCounter.h"
+#include "ui/Routing.h"
 #include "ui/Screen.h"
 
 using namespace fixture;
@@ -60,7 +61,7 @@ class PopupScreen : public ui::Screen<PopupScreen> {
 public:
     ui::Popup* open(const std::string& name, ui::PopupPlace place = {}) {
         ui::Popup* p = openPopup("ToolkitPopup", name, place);
-        if (p) bind(*p, bClose, &PopupScreen::onClose);
+        if (p) bind(*p, bClose, &PopupScreen::onClose, ui::Silent);
         return p;
     }
     void onClose(ui::Popup& p) {
@@ -68,7 +69,7 @@ public:
         p.close();
     }
     void onBack() { ++backClicks; }
-    void bindBack(rt::MovieClip* c) { bind(c, &PopupScreen::onBack); }
+    void bindBack(rt::MovieClip* c) { bind(c, &PopupScreen::onBack, ui::Silent); }
     void unbindBack(rt::MovieClip* c) { unbind(c, &PopupScreen::onBack); }
     std::vector<std::string> closed;
     int backClicks = 0;
@@ -143,6 +144,156 @@ TEST_F(ToolkitTest, BindingAScreenHandlerTwiceAnswersOneCallPerClick) {
     click(360, 260);
     EXPECT_EQ(screen->backClicks, 1);
     EXPECT_FALSE(back->useHandCursor());
+}
+
+// ---- binding options, rows, parts that are always there ---------------------------------
+
+// A screen whose buttons count what they did; the click sound is counted too.
+const ui::Layout O("OptionsScreen");
+const auto oPlain = O.child("oPlain");
+const auto oLater = O.child("oHolder.oLater");   // on the holder's frame 2 only
+
+int g_clickSounds = 0;
+
+class OptionsScreen : public ui::Screen<OptionsScreen> {
+public:
+    OptionsScreen() { route("oTabb", &OptionsScreen::onTab); }
+    void onPlain() { log.push_back("plain"); }
+    void onIndexed(int n) { log.push_back("tab " + std::to_string(n)); }
+    void onTab(int n) { log.push_back("row " + std::to_string(n)); }
+    bool open() const { return opened; }
+    void arm(rt::MovieClip* c, ui::Options o) { bind(c, &OptionsScreen::onPlain, o); }
+    void armGuarded(rt::MovieClip* c) { bind(c, &OptionsScreen::onIndexed, {}, &OptionsScreen::open); }
+    void armRow(const std::string& key, ui::Options o) { route(key, &OptionsScreen::onTab, o); }
+    rt::MovieClip* part(const ui::Part<>& p) { return get(p); }
+    std::vector<std::string> log;
+    bool opened = false;
+};
+RT_REGISTER_CLASS("OptionsScreen", OptionsScreen);
+
+class BindingOptions : public ToolkitTest {
+protected:
+    void SetUp() override {
+        ToolkitTest::SetUp();
+        auto& lib = stage.library();
+        lib.addSymbol(symbol("Look", 2, {draw("box", 1, 2)}));
+        lib.addSymbol(symbol("Holder", 2, {place("oLater", "Box", 2, 2, 0, 0)}));
+        lib.addSymbol(symbol("OptionsScreen", 1,
+                             {draw("wall"), place("oPlain", "Look", 1, 1, 0, 0), place("oOther", "Box", 1, 1, 200, 0),
+                              place("oTabb3", "Box", 1, 1, 400, 0), place("oHolder", "Holder", 1, 1, 600, 0)}));
+        m_sound = ui::clickSound;
+        g_clickSounds = 0;
+        ui::clickSound = [] { ++g_clickSounds; };
+    }
+    void TearDown() override { ui::clickSound = m_sound; }
+    void (*m_sound)() = nullptr;
+};
+
+TEST_F(BindingOptions, EachOptionChangesWhatAClickDoes) {
+    struct Case {
+        const char* what;
+        ui::Options options;
+        int clicks, presses;   // pointer gestures
+        int acted, sounds;
+        int hoverFrame;        // the frame while the pointer is over it
+    } cases[] = {
+        {"plain: the click sound, then the handler", {}, 2, 0, 2, 2, 1},
+        {"silent", ui::Silent, 2, 0, 2, 0, 1},
+        {"hover look", ui::Hover, 1, 0, 1, 1, 2},
+        {"once", ui::Once, 3, 0, 1, 1, 1},
+        {"on the press: a press without a click acts", ui::Press, 0, 2, 2, 2, 1},
+        {"once on the press, silent", ui::Press | ui::Once | ui::Silent, 0, 3, 1, 0, 1},
+    };
+    OptionsScreen* screen = nullptr;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (screen) screen->removeFromParent();
+        stage.runFrame();
+        screen = show<OptionsScreen>("OptionsScreen");
+        rt::MovieClip* button = screen->clip("oPlain");
+        button->gotoAndStop(1);
+        screen->arm(button, c.options);
+        screen->arm(button, c.options);   // bound twice: one binding
+        g_clickSounds = 0;
+        stage.pointerMove(10, 10);
+        stage.runFrame();
+        EXPECT_EQ(button->currentFrame(), c.hoverFrame);
+        EXPECT_TRUE(button->useHandCursor());
+        for (int i = 0; i < c.clicks; ++i) click(10, 10);
+        for (int i = 0; i < c.presses; ++i) {
+            stage.pointerDown(10, 10);
+            stage.pointerMove(500, 500);   // released elsewhere: no click
+            stage.pointerUp(500, 500);
+            stage.runFrame();
+        }
+        EXPECT_EQ(int(screen->log.size()), c.acted);
+        EXPECT_EQ(g_clickSounds, c.sounds);
+        EXPECT_EQ(screen->buttons(), std::vector<rt::MovieClip*>{button});   // what takes a click, for a keyboard
+    }
+}
+
+TEST_F(BindingOptions, ARefusedClickDoesNothingNotEvenTheSound) {
+    auto* screen = show<OptionsScreen>("OptionsScreen");
+    rt::MovieClip* other = screen->clip("oOther");
+    screen->armGuarded(other);
+    click(210, 10);
+    EXPECT_TRUE(screen->log.empty());
+    EXPECT_EQ(g_clickSounds, 0);
+    screen->opened = true;
+    click(210, 10);
+    EXPECT_EQ(screen->log, std::vector<std::string>{"tab 0"});
+    EXPECT_EQ(g_clickSounds, 1);
+}
+
+TEST_F(BindingOptions, AScreensRowsLiveAsLongAsTheScreenAndTheNewestScreenAnswers) {
+    rt::Event e{rt::Events::Click};
+    EXPECT_FALSE(ui::Routing::route(e, "oTabb3"));
+    auto* first = show<OptionsScreen>("OptionsScreen");
+    EXPECT_TRUE(ui::Routing::route(e, "oTabb3"));
+    EXPECT_EQ(first->log, std::vector<std::string>{"row 3"});
+    EXPECT_EQ(g_clickSounds, 1);
+    auto* second = show<OptionsScreen>("OptionsScreen");   // the next window, made before the first goes
+    second->armRow("oTabb", ui::Once | ui::Silent);       // rebound by its screen: one row, the new options
+    ui::Routing::route(e, "oTabb2");
+    ui::Routing::route(e, "oTabb2");
+    EXPECT_EQ(second->log, std::vector<std::string>{"row 2"});
+    EXPECT_EQ(first->log.size(), 1u);
+    EXPECT_EQ(g_clickSounds, 1);
+    second->removeFromParent();
+    stage.runFrame();   // disposed at the end of the tick: its rows go with it
+    ui::Routing::route(e, "oTabb1");
+    EXPECT_EQ(first->log, (std::vector<std::string>{"row 3", "row 1"}));
+    first->removeFromParent();
+    stage.runFrame();
+    EXPECT_FALSE(ui::Routing::route(e, "oTabb1"));
+}
+
+TEST_F(BindingOptions, APartIsAlwaysThereAndOneThatNeverCanBeIsSaidOnce) {
+    auto* screen = show<OptionsScreen>("OptionsScreen");
+    TakeReports said;
+    // On another frame of its holder: an inert stand-in, without a word.
+    rt::MovieClip* later = screen->part(oLater);
+    ASSERT_NE(later, nullptr);
+    EXPECT_FALSE(later->visible());
+    EXPECT_FALSE(later->isOnStage());
+    later->setVisible(true);
+    later->gotoAndStop(2);
+    EXPECT_FALSE(screen->part(oLater)->visible());   // nothing done to a stand-in shows through
+    EXPECT_TRUE(said.lines.empty());
+    screen->clip("oHolder")->gotoAndStop(2);
+    EXPECT_EQ(screen->part(oLater), screen->findByPath("oHolder.oLater"));
+    EXPECT_TRUE(screen->part(oLater)->visible());
+    // Never in the library: said once, however often it is asked for.
+    const ui::Part<> missing("oHolder.oNever");
+    for (int i = 0; i < 3; ++i) EXPECT_NE(screen->part(missing), nullptr);
+    ASSERT_EQ(said.lines.size(), 1u);
+    EXPECT_NE(said.lines[0].find("OptionsScreen.oHolder.oNever"), std::string::npos);
+    // Of another kind: a drawing asked for as a clip.
+    EXPECT_NE(ui::Part<BitmapButton>("oPlain").in(screen), nullptr);
+    EXPECT_EQ(said.lines.size(), 2u);
+    // A family member out of its range stands in without a word.
+    EXPECT_NE(O.family("oTabb", 3, 3).in(*screen, 9), nullptr);
+    EXPECT_EQ(said.lines.size(), 2u);
 }
 
 // ---- pointer capture ---------------------------------------------------------------------

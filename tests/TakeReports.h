@@ -17,3 +17,19 @@ struct TakeReports {
 private:
     rt::ReportSink m_old;
 };
+
+// For tests whose library puts plain symbols in place of screens: the screens' parts stand in
+// as inert clips, and each is said once. Those lines are taken; any other still fails the test.
+struct AllowStandIns {
+    AllowStandIns() {
+        m_old = rt::setReportSink([this](const std::string& line) {
+            if (line.find("stands in as an inert clip") == std::string::npos && m_old) m_old(line);
+        });
+    }
+    ~AllowStandIns() { rt::setReportSink(std::move(m_old)); }
+    AllowStandIns(const AllowStandIns&) = delete;
+    AllowStandIns& operator=(const AllowStandIns&) = delete;
+
+private:
+    rt::ReportSink m_old;
+};

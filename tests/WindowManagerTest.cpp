@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "Fixtures.h"
+#include "TakeReports.h"
 #include "runtime/ClassRegistry.h"
 #include "runtime/Stage.h"
 #include "ui/BaseMovieClip.h"
@@ -47,6 +48,7 @@ RT_REGISTER_CLASS("WmOrderScreen", OrderClip);
 
 class WindowManagerTest : public ::testing::Test {
 protected:
+    AllowStandIns standIns;   // the windows are plain symbols: the screens' parts stand in
     void SetUp() override {
         DataGame::reset();
         g_updates = 0;

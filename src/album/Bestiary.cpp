@@ -126,11 +126,11 @@ Bestiary::Bestiary() {
     // 2. Before the part clips of the pictures meet their first frame: they stand back.
     DataGame::WINBESTIARY = true;
     // 3.
-    bind(bMore, &Bestiary::onMoreGames);
+    bind(bMore, &Bestiary::onMoreGames, ui::Silent);
     // 4. The first double page is filled on the first update.
     bolLoad = true;
     // 5.
-    bind(bQuitBest, &Bestiary::onClickQuit, ui::Look::Hover);
+    bind(bQuitBest, &Bestiary::onClickQuit, ui::Hover | ui::Silent);
 }
 
 rt::MovieClip* Bestiary::holder(int position) const {
@@ -166,7 +166,7 @@ void Bestiary::loadPage(int page) {
             continue;
         }
         h->gotoAndStop(2);
-        bind(h, &Bestiary::onClickPhoto);
+        bind(h, &Bestiary::onClickPhoto, ui::Silent);
         // A delete press must not select the holder beneath it as well.
         if (rt::MovieClip* d = bDeletePhoto.in(h))
             d->addEventListener(rt::Events::Click, rt::handlerKey(this, &Bestiary::onClickDelete),
@@ -319,7 +319,7 @@ void Bestiary::onMoreGames() {
 // ---- button rows --------------------------------------------------------------------
 
 namespace {
-const ButtonRoutes::Rows s_rows{
+const ButtonRoutes::Rows s_rows(ui::Silent, {
     {"bPagePrev", [](const ButtonClick&) {
          if (Bestiary* b = Bestiary::GetInstance()) b->turnPrev();
      }},
@@ -330,5 +330,5 @@ const ButtonRoutes::Rows s_rows{
          ButtonRoutes::playClick();
          if (Bestiary* b = Bestiary::GetInstance()) b->onClickDelete();
      }},
-};
+});
 }  // namespace

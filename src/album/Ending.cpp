@@ -1,10 +1,9 @@
 // Photo screen: creation, taking a photo, saving or cancelling it, the album-full popup, the
-// slide and the closing panel, in the order the player meets them; then the two button rows.
+// slide and the closing panel, in the order the player meets them.
 #include "album/Ending.h"
 
 #include "album/fotobum.h"
 #include "runtime/ClassRegistry.h"
-#include "shell/ButtonRoutes.h"
 #include "shell/Main.h"
 #include "sound/SoundGame.h"
 #include "state/DataGame.h"
@@ -49,87 +48,85 @@ const ui::Layout D("POPUPDELETE");
 const auto oAlbumFull = D.child("oAlbumFull", ui::frames(2));
 const auto oCancelFull = D.child("oCancelFull", ui::frames(2));
 
+const char* const kPhoto = "oPhoto";
+
 int outfit(const char* item, int set) { return DataGame::getLook(std::string("FRAME") + item + std::to_string(set)).value_or(1); }
 
 bool oneBaby() { return DataGame::GENDERANAK == "BOY" || DataGame::GENDERANAK == "GIRL"; }
 
-void show(rt::DisplayObject* o, bool v) {
-    if (o) o->setVisible(v);
-}
-
 // One baby of the photo: eyelash style n and outfit set n.
 void dressBaby(rt::MovieClip* baby, int lashes, int set) {
-    if (!baby) return;
-    if (rt::MovieClip* c = oBuluMataChild.in(baby)) c->gotoAndStop(lashes);
-    if (rt::MovieClip* c = oBabyBedong.in(baby)) c->gotoAndStop(outfit("BEDONG", set));
-    if (rt::MovieClip* c = oBabyTopi.in(baby)) c->gotoAndStop(outfit("TOPI", set));
-    if (rt::MovieClip* c = oBabyPita.in(baby)) c->gotoAndStop(outfit("PITA", set));
+    oBuluMataChild.in(baby)->gotoAndStop(lashes);
+    oBabyBedong.in(baby)->gotoAndStop(outfit("BEDONG", set));
+    oBabyTopi.in(baby)->gotoAndStop(outfit("TOPI", set));
+    oBabyPita.in(baby)->gotoAndStop(outfit("PITA", set));
 }
 }  // namespace
 
 // ---- creation -----------------------------------------------------------------------
 
 Ending::Ending() {
-    // 1.
     AddDispatcher();
-    // 2. Set before the family's part clips bind on their first frame.
+    // Set before the family's part clips bind on their first frame.
     DataGame::WINBESTIARY = false;
     DataGame::PROSESBATH = false;
-    // 3.
-    show(get(oMuncul), false);
-    show(get(oPerfect), false);
-    show(get(bCamera), false);
-    // 4.
+    // The closing panel and the camera wait for the first photo.
+    get(oMuncul)->setVisible(false);
+    get(oPerfect)->setVisible(false);
+    get(bCamera)->setVisible(false);
+    // The family stands right of its place, and slides back once the photo is saved.
     rt::MovieClip* family = get(oChar);
-    if (family) family->setX(family->x() + SLIDE);
-    // 5.
+    family->setX(family->x() + SLIDE);
+    // One baby or the twins, in the clothes chosen in the bath.
     if (oneBaby()) {
-        if (family) family->gotoAndStop(1);
+        family->gotoAndStop(1);
         loadBajuBayi();
     } else {
-        if (family) family->gotoAndStop(2);
+        family->gotoAndStop(2);
         loadBajuBayiTwin();
     }
-    // 6.
-    bind(bCamera, &Ending::onClickKamera, ui::Look::Hover);
-    // 7. Back from the album: the family in place, the closing panel, the photo waiting.
+    // The camera's click is its own shutter sound.
+    bind(bCamera, &Ending::onClickKamera, ui::Hover | ui::Silent);
+    route("bSaveCamera", &Ending::onSavePhoto);
+    route("bCancelCamera", &Ending::onCancelSave);
     if (DataGame::DRBESTIARY) {
-        show(get(oMuncul), true);
-        show(get(oPerfect), true);
-        show(get(bCamera), true);
-        if (rt::MovieClip* prompt = get(oShoot)) prompt->removeFromParent();
-        if (family) family->setX(family->x() - SLIDE);
+        // Back from the album: the family in place, the closing panel, the photo waiting.
+        get(oMuncul)->setVisible(true);
+        get(oPerfect)->setVisible(true);
+        get(bCamera)->setVisible(true);
+        get(oShoot)->removeFromParent();
+        family->setX(family->x() - SLIDE);
         DataGame::DRBESTIARY = false;
-        if ((m_photo = openPopup("fotobum", "oPhoto"))) {
+        if ((m_photo = openPopup(P.symbol(), kPhoto))) {
             if (auto* p = dynamic_cast<fotobum*>(m_photo->clip())) {
                 p->gotoAndStop(fotobum::STILL);
                 dressPhoto(*p);
             }
         }
     } else {
-        bind(bShoot, &Ending::onClickShoot, ui::Look::Hover);
+        bind(bShoot, &Ending::onClickShoot, ui::Hover | ui::Silent);
     }
 }
 
 void Ending::loadBajuBayi() {
     const int n = DataGame::FRAMECHILDBULUMATA;
-    if (rt::MovieClip* c = get(oBedong)) c->gotoAndStop(outfit("BEDONG", n));
-    if (rt::MovieClip* c = get(oTopi)) c->gotoAndStop(outfit("TOPI", n));
-    if (rt::MovieClip* c = get(oPita)) c->gotoAndStop(outfit("PITA", n));
+    get(oBedong)->gotoAndStop(outfit("BEDONG", n));
+    get(oTopi)->gotoAndStop(outfit("TOPI", n));
+    get(oPita)->gotoAndStop(outfit("PITA", n));
 }
 
 void Ending::loadBajuBayiTwin() {
     for (int n = 1; n <= 2; ++n) {
-        if (rt::MovieClip* c = get(oBedongTwin, n)) c->gotoAndStop(outfit("BEDONG", n));
-        if (rt::MovieClip* c = get(oTopiTwin, n)) c->gotoAndStop(outfit("TOPI", n));
-        if (rt::MovieClip* c = get(oPitaTwin, n)) c->gotoAndStop(outfit("PITA", n));
+        get(oBedongTwin, n)->gotoAndStop(outfit("BEDONG", n));
+        get(oTopiTwin, n)->gotoAndStop(outfit("TOPI", n));
+        get(oPitaTwin, n)->gotoAndStop(outfit("PITA", n));
     }
 }
 
 // ---- taking a photo -----------------------------------------------------------------
 
 void Ending::onClickShoot() {
-    if (rt::MovieClip* prompt = get(oShoot)) prompt->removeFromParent();
+    get(oShoot)->removeFromParent();
     takePhoto();
 }
 
@@ -142,20 +139,20 @@ void Ending::onClickKamera() {
 
 void Ending::takePhoto() {
     SoundGame::playSFX("SOUNDCAMERACLICK", "cameraclick.wav", 1.5);
-    m_photo = openPopup("fotobum", "oPhoto");
+    m_photo = openPopup(P.symbol(), kPhoto);
     if (m_photo)
         if (auto* p = dynamic_cast<fotobum*>(m_photo->clip())) dressPhoto(*p);
 }
 
 void Ending::dressPhoto(fotobum& photo) {
-    if (rt::MovieClip* box = oBox.in(photo)) box->gotoAndStop(2);
+    oBox.in(photo)->gotoAndStop(2);
     rt::MovieClip* family = oPhotoChar.in(photo);
     if (oneBaby()) {
-        if (family) family->gotoAndStop(1);
+        family->gotoAndStop(1);
         const int n = DataGame::FRAMECHILDBULUMATA;
         dressBaby(oPhotoBaby.in(photo), n, n);
     } else {
-        if (family) family->gotoAndStop(2);
+        family->gotoAndStop(2);
         dressBaby(oPhotoTwin.in(photo, 1), 1, 1);
         dressBaby(oPhotoTwin.in(photo, 2), 2, 2);
     }
@@ -166,22 +163,18 @@ fotobum* Ending::photo() const { return m_photo ? dynamic_cast<fotobum*>(m_photo
 // ---- saving or cancelling -----------------------------------------------------------
 
 void Ending::onSavePhoto() {
-    // 1. Whether or not the photo can be stored.
+    // The camera goes whether or not the photo can be stored.
     bolKameraSave = true;
-    show(get(bCamera), false);
-    // 2.
+    get(bCamera)->setVisible(false);
     if (DataGame::SAVEPHOTO()) {
-        // 3.
         closePhoto();
         return;
     }
-    // 4. The album is full; one popup says so, however often save is pressed.
+    // The album is full; one popup says so, however often save is pressed.
     if (m_popDelete) return;
-    if ((m_popDelete = openPopup("POPUPDELETE", "oPopDelete"))) {
-        bind(*m_popDelete, oAlbumFull, &Ending::gotoAlbum);
-        bind(*m_popDelete, oCancelFull, &Ending::onCancelFull);
-        ui::hover(oAlbumFull.in(m_popDelete->clip()));
-        ui::hover(oCancelFull.in(m_popDelete->clip()));
+    if ((m_popDelete = openPopup(D.symbol(), "oPopDelete"))) {
+        bind(*m_popDelete, oAlbumFull, &Ending::gotoAlbum, ui::Hover | ui::Once);
+        bind(*m_popDelete, oCancelFull, &Ending::onCancelFull, ui::Hover);
     }
 }
 
@@ -189,8 +182,7 @@ void Ending::onCancelSave() { closePhoto(); }
 
 void Ending::closePhoto() {
     if (fotobum* p = photo()) p->playClosing();
-    rt::MovieClip* panel = get(oMuncul);
-    if (panel && !panel->visible()) bolAnimasi = true;
+    if (!get(oMuncul)->visible()) bolAnimasi = true;
 }
 
 void Ending::removeChildPhoto() {
@@ -201,16 +193,12 @@ void Ending::removeChildPhoto() {
 
 // ---- the album-full popup -----------------------------------------------------------
 
-void Ending::gotoAlbum(ui::Popup&) {
-    if (m_leaving) return;  // the fade is on its way
-    m_leaving = true;
-    ButtonRoutes::playClick();
+void Ending::gotoAlbum() {
     DataGame::DRENDING = true;
     if (Main* m = Main::GetInstance()) m->changeWindowFromTo("Ending", "Bestiary");
 }
 
 void Ending::onCancelFull(ui::Popup& p) {
-    ButtonRoutes::playClick();
     p.close();
     m_popDelete = nullptr;
 }
@@ -220,12 +208,10 @@ void Ending::onCancelFull(ui::Popup& p) {
 void Ending::Update(rt::Event&) {
     if (!bolAnimasi) return;
     rt::MovieClip* family = get(oChar);
-    // 1.
     ++counterAnimasi;
-    if (family) family->setX(family->x() - SLIDE_STEP);
-    // 2.
+    family->setX(family->x() - SLIDE_STEP);
     if (counterAnimasi == SLIDE_UPDATES) {
-        if (family) family->setX(family->x() - SLIDE_STEP);
+        family->setX(family->x() - SLIDE_STEP);
         bolAnimasi = false;
         counterAnimasi = 0;
         onSlideDone();
@@ -233,25 +219,10 @@ void Ending::Update(rt::Event&) {
 }
 
 void Ending::onSlideDone() {
-    show(get(oMuncul), true);
-    show(get(oPerfect), true);
-    if (!bolKameraSave) show(get(bCamera), true);
+    get(oMuncul)->setVisible(true);
+    get(oPerfect)->setVisible(true);
+    if (!bolKameraSave) get(bCamera)->setVisible(true);
     SoundGame::playSFX("PLAYMGSOUND", DataGame::LETSMG, DataGame::LETSMGVOL, MORE_GAMES_DELAY);
     SoundGame::playSFX("PERFECT", "perfect.wav", 0.5);
     RemoveDispatcher();
 }
-
-// ---- button rows --------------------------------------------------------------------
-
-namespace {
-const ButtonRoutes::Rows s_rows{
-    {"bSaveCamera", [](const ButtonClick&) {
-         ButtonRoutes::playClick();
-         if (Ending* e = Ending::GetInstance()) e->onSavePhoto();
-     }},
-    {"bCancelCamera", [](const ButtonClick&) {
-         ButtonRoutes::playClick();
-         if (Ending* e = Ending::GetInstance()) e->onCancelSave();
-     }},
-};
-}  // namespace

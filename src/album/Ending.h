@@ -18,8 +18,8 @@ public:
     Ending();
     void Update(rt::Event& e) override;
 
-    void onSavePhoto();                           // the bSaveCamera row, after its click sound
-    void onCancelSave();                          // the bCancelCamera row, after its click sound
+    void onSavePhoto();                           // the bSaveCamera row
+    void onCancelSave();                          // the bCancelCamera row
     void removeChildPhoto();                      // the photo popup, at the end of its closing
 
     fotobum* photo() const;                       // the tracked photo popup, or nullptr
@@ -34,7 +34,7 @@ private:
     void takePhoto();
     void dressPhoto(fotobum& photo);
     void closePhoto();
-    void gotoAlbum(ui::Popup& p);
+    void gotoAlbum();
     void onCancelFull(ui::Popup& p);
     void onSlideDone();
 
@@ -43,5 +43,4 @@ private:
     bool bolKameraSave = false;
     bool bolAnimasi = false;
     int counterAnimasi = 0;
-    bool m_leaving = false;                       // the album has been asked for once
 };

@@ -17,10 +17,11 @@ const rt::ListenerKey kOpen = rt::handlerKey(nullptr, "advert.open");
 
 AdvertBox::AdvertBox() {
     addFrameScript(1, [this] {
-        for (rt::MovieClip* b : {bOther1.in(*this), bOther2.in(*this)})
-            ui::bindClick(b, kOpen, [](rt::MovieClip& button) {
-                rt::Event e{rt::Events::Click, &button, &button};
-                Global::otherGames(e);
-            });
+        // Each box has the one button of its page.
+        rt::MovieClip* b = (bOther1.isIn(this) ? bOther1 : bOther2).in(*this);
+        ui::bind(b, kOpen, [](const ui::Clicked& c) {
+            rt::Event e{rt::Events::Click, &c.clip, &c.clip};
+            Global::otherGames(e);
+        }, ui::Silent);
     });
 }

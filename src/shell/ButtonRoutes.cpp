@@ -1,25 +1,24 @@
-// The routing table and the list of every key the game routes.
+// The list of every key the game routes, and the click sound of the bindings.
 #include "shell/ButtonRoutes.h"
 
-#include <iostream>
-#include <map>
-
-#include "shell/Global.h"
-#include "ui/BitmapButton.h"
-#include "state/DataGame.h"
 #include "sound/SoundGame.h"
+#include "state/DataGame.h"
+#include "ui/Binding.h"
 
 namespace {
-
-// Every BitmapButton's click comes here.
-[[maybe_unused]] const bool s_routerInstalled = (BitmapButton::router = &ButtonRoutes::route, true);
-
-std::map<std::string, ButtonRoutes::Row>& table() {
-    static std::map<std::string, ButtonRoutes::Row> rows;  // built on first use: safe at static initialisation
-    return rows;
+// Constant-initialised pointers, set at static initialisation (and by the first static rows,
+// whichever comes first): before any screen binds.
+void install() {
+    ui::Routing::admits = &ButtonRoutes::isKnownKey;
+    ui::clickSound = &ButtonRoutes::playClick;
 }
-
+[[maybe_unused]] const bool s_installed = (install(), true);
 }  // namespace
+
+ButtonRoutes::Rows::Rows(ui::Options common, std::initializer_list<Spec> rows) {
+    install();
+    for (const Spec& r : rows) ui::Routing::add(r.key, r.row, r.options | common, nullptr, r.guard);
+}
 
 const std::vector<ButtonRoutes::KeyInfo>& ButtonRoutes::keys() {
     // Keys are compared exactly: "oBaju" and "oBAju", "oHair" and "oHAir" are different keys.
@@ -46,40 +45,6 @@ bool ButtonRoutes::isKnownKey(const std::string& key) {
     for (const KeyInfo& k : keys())
         if (key == k.key) return true;
     return false;
-}
-
-bool ButtonRoutes::add(const std::string& key, Row row) {
-    if (!isKnownKey(key)) {
-        std::cerr << "button routing: \"" << key << "\" is not a routed key; row ignored\n";
-        return false;
-    }
-    if (table().count(key)) {
-        std::cerr << "button routing: \"" << key << "\" has a row already; second row ignored\n";
-        return false;
-    }
-    table()[key] = std::move(row);
-    return true;
-}
-
-bool ButtonRoutes::has(const std::string& key) { return table().count(key) != 0; }
-
-ButtonRoutes::Row ButtonRoutes::swapRowForTest(const std::string& key, Row row) {
-    Row old;
-    if (auto it = table().find(key); it != table().end()) {
-        old = std::move(it->second);
-        table().erase(it);
-    }
-    if (row) table()[key] = std::move(row);
-    return old;
-}
-
-bool ButtonRoutes::route(rt::Event& e, const std::string& instanceName) {
-    ButtonClick click{e, instanceName, Global::getString(instanceName), Global::getNumber(instanceName)};
-    auto it = table().find(click.key);
-    if (it == table().end()) return false;
-    Row row = it->second;  // the row may replace the screen, and with it rows of its own
-    row(click);
-    return true;
 }
 
 void ButtonRoutes::playClick() {

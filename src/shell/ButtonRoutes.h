@@ -1,35 +1,20 @@
-// The central routing of button clicks: every BitmapButton's click arrives here with the
-// button's instance name; its key (the name without digits) picks one row, and a row that
-// needs it reads the index (the digits). Each screen adds its own rows from its own .cpp
-// at static initialisation, so adding a screen never touches another screen's rows:
-//
-//     static const ButtonRoutes::Rows s_rows{
-//         {"oTab", [](const ButtonClick& c) { GameStep1::GetInstance()->gantiTab(c.index); }},
-//     };
-//
-// A key without a row does nothing. keys() lists every key the game routes, with the
-// screen that holds its row; a row for a key outside that list is refused on stderr.
+// The game's side of the central routing (ui::Routing): the list of every key the game
+// routes, with the screen that holds its row, and the click sound every binding plays.
+// Screens add their rows while they live (Screen::route); the shell's own rows, which reach
+// no screen, are added at static initialisation (Rows). A row for a key outside the list is
+// refused and said.
 #pragma once
-#include <functional>
 #include <initializer_list>
 #include <string>
-#include <utility>
 #include <vector>
 
-namespace rt {
-struct Event;
-}
+#include "ui/Routing.h"
 
-struct ButtonClick {
-    rt::Event& event;          // the click, as the button received it
-    std::string name;          // instance name of the button ("oEye5")
-    std::string key;           // the name without its digits ("oEye")
-    int index = 0;             // the digits as a number (5); 0 without digits
-};
+using ButtonClick = ui::RoutedClick;
 
 class ButtonRoutes {
 public:
-    using Row = std::function<void(const ButtonClick&)>;
+    using Row = ui::Routing::Row;
     struct KeyInfo {
         const char* key;
         const char* screen;    // window whose layout holds the buttons
@@ -37,24 +22,26 @@ public:
 
     ButtonRoutes() = delete;
 
-    static bool add(const std::string& key, Row row);     // false (said on stderr) for an unknown key or a second row
-    static bool has(const std::string& key);
-    // Runs the row of the instance name's key; false when the key has none.
-    static bool route(rt::Event& e, const std::string& instanceName);
     static const std::vector<KeyInfo>& keys();           // every routed key of the game
     static bool isKnownKey(const std::string& key);
 
-    // Registers a screen's rows at static initialisation.
-    struct Rows {
-        Rows(std::initializer_list<std::pair<const char*, Row>> rows) {
-            for (auto& [key, row] : rows) add(key, row);
-        }
-    };
-
-    // The click sound of most rows: "SOUNDCLICK", DataGame::CLICKSOUND at DataGame::CLICKVOL.
+    // The click sound of every binding: "SOUNDCLICK", DataGame::CLICKSOUND at DataGame::CLICKVOL.
     static void playClick();
 
-    // Puts a test's row in place of a key's row (an empty row removes it); returns the one
-    // it replaces, so that the test can put it back.
-    static Row swapRowForTest(const std::string& key, Row row);
+    // Rows that reach no screen, registered at static initialisation, with their options.
+    struct Spec {
+        const char* key;
+        Row row;
+        ui::Options options = {};
+        ui::Routing::RowGuard guard = {};
+    };
+    struct Rows {
+        Rows(std::initializer_list<Spec> rows) : Rows({}, rows) {}
+        Rows(ui::Options common, std::initializer_list<Spec> rows);   // each with the common options too
+    };
+
+    static bool add(const std::string& key, Row row) { return ui::Routing::add(key, std::move(row)); }
+    static bool has(const std::string& key) { return ui::Routing::has(key); }
+    static bool route(rt::Event& e, const std::string& instanceName) { return ui::Routing::route(e, instanceName); }
+    static Row swapRowForTest(const std::string& key, Row row) { return ui::Routing::swapRowForTest(key, std::move(row)); }
 };

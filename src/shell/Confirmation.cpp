@@ -18,8 +18,8 @@ const auto bMoreGames = L.child("bMoreGames");
 }  // namespace
 
 Confirmation::Confirmation() {
-    bind(bExit, &Confirmation::exitGame);
-    bind(bMoreGames, &Confirmation::onMoreGames);
+    bind(bExit, &Confirmation::exitGame, ui::Silent);
+    bind(bMoreGames, &Confirmation::onMoreGames, ui::Silent);
 }
 
 void Confirmation::onMoreGames(rt::MovieClip&) { Global::moreGames(nullptr); }

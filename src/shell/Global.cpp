@@ -1,31 +1,16 @@
 // Name and geometry utilities; promotional links.
 #include "shell/Global.h"
 
-#include <limits>
-
 #include "platform/SystemPort.h"
 #include "runtime/DisplayObject.h"
 #include "runtime/Event.h"
 #include "runtime/MovieClip.h"
 #include "runtime/Stage.h"
+#include "ui/Binding.h"
 
-std::string Global::getString(const std::string& name) {
-    std::string key;
-    for (char c : name)
-        if (c < '0' || c > '9') key += c;
-    return key;
-}
+std::string Global::getString(const std::string& name) { return ui::keyOf(name); }
 
-int32_t Global::getNumber(const std::string& name) {
-    // Beyond 32 bits the index saturates; the game's names carry at most two digits.
-    int64_t n = 0;
-    for (char c : name) {
-        if (c < '0' || c > '9') continue;
-        n = n * 10 + (c - '0');
-        if (n > std::numeric_limits<int32_t>::max()) n = std::numeric_limits<int32_t>::max();
-    }
-    return int32_t(n);
-}
+int32_t Global::getNumber(const std::string& name) { return ui::indexOf(name); }
 
 void Global::setMouseEnable(rt::MovieClip* clip, bool enabled) {
     if (!clip) return;
@@ -49,6 +34,10 @@ void Global::open(const std::string& url) {
 void Global::moreSplash(rt::Event*) { open(linkWebsite + "?utm_source=" + GAME_ID + linkSplash); }
 void Global::moreLogo(rt::Event*) { open(linkWebsite + "?utm_source=" + GAME_ID + linkLogo); }
 void Global::moreGames(rt::Event*) { open(linkWebsite + "?utm_source=" + GAME_ID + linkButton); }
+
+void Global::bindMoreGames(rt::MovieClip* button, ui::Options options) {
+    ui::bind(button, rt::handlerKey(button, "moreGames"), [](const ui::Clicked& c) { moreGames(&c.event); }, options);
+}
 
 void Global::otherGames(rt::Event& e) {
     const rt::DisplayObject* button = e.currentTarget ? e.currentTarget : e.target;

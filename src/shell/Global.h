@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "ui/Binding.h"
+
 namespace rt {
 class DisplayObject;
 class MovieClip;
@@ -38,6 +40,8 @@ public:
     static void moreGames(rt::Event* e = nullptr);  // portal, "buttons" tail: more-games buttons
     static void otherGames(rt::Event& e);           // bOther1 / bOther2 (index of the clicked clip's name), "buttons" tail
     static void androidGames(rt::Event* e = nullptr); // the mobile-games page, no campaign tail
+    // A screen's more-games button: the click sound, then moreGames on its click.
+    static void bindMoreGames(rt::MovieClip* button, ui::Options options = {});
     static bool siteLock();                                // loaded from one of the two portal domains
 
 private:

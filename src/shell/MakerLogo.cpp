@@ -9,5 +9,5 @@
 RT_REGISTER_CLASS("MakerLogo", MakerLogo);
 
 MakerLogo::MakerLogo() {
-    addFrameScript(1, [this] { ui::bindPress(this, rt::handlerKey(this, "link"), [](rt::Event& e) { Global::moreLogo(&e); }); });
+    addFrameScript(1, [this] { ui::bind(this, rt::handlerKey(this, "link"), [](const ui::Clicked& c) { Global::moreLogo(&c.event); }, ui::Press | ui::Silent); });
 }

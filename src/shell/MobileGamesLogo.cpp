@@ -13,9 +13,9 @@ MobileGamesLogo::MobileGamesLogo() {
         if (m_hidden) return;
         if (!m_asked) {
             m_asked = true;
-            ui::bindPress(this, rt::handlerKey(this, "link"), [this](rt::Event& e) {
-                if (!m_hidden) Global::androidGames(&e);
-            });
+            ui::bind(this, rt::handlerKey(this, "link"), [this](const ui::Clicked& c) {
+                if (!m_hidden) Global::androidGames(&c.event);
+            }, ui::Press | ui::Silent);
             if (Global::siteLock()) {
                 m_hidden = true;
                 stop();

@@ -45,8 +45,8 @@ Preloader::~Preloader() {
 
 void Preloader::frame1() {
     // The frame comes round again only through a goto; bindings made twice are one.
-    bindPress(mLogo, &Preloader::onLinkPress);
-    bindPress(bURL, &Preloader::onLinkPress);
+    bind(mLogo, &Preloader::onLinkPress, ui::Press | ui::Silent);
+    bind(bURL, &Preloader::onLinkPress, ui::Press | ui::Silent);
     rt::Stage* s = rt::Stage::current();
     uint64_t total = s && s->platform().system ? s->platform().system->totalBytes() : 0;
     bytestotal = total == 0 ? FALLBACK_TOTAL : total;
@@ -57,7 +57,8 @@ void Preloader::frame1() {
 void Preloader::frame82() { on(get(mLogo), rt::Events::MouseOver, &Preloader::onLogoOver); }
 
 void Preloader::frame306() {
-    bindPress(bPlay, &Preloader::exitScreen);
+    // Once: a second press during frames 334-340 does not start again.
+    bind(bPlay, &Preloader::exitScreen, ui::Press | ui::Silent | ui::Once);
     on(bPlay, rt::Events::MouseOver, &Preloader::onLogoOver);
 }
 
@@ -68,8 +69,6 @@ void Preloader::onLogoOver() {
 }
 
 void Preloader::exitScreen() {
-    if (m_leaving) return;  // a second press during frames 334-340 does not start again
-    m_leaving = true;
     gotoAndPlay(FRAME_EXIT);
 }
 

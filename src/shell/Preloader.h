@@ -41,5 +41,4 @@ private:
     void showProgress(uint64_t loaded);
 
     rt::ListenerId m_check = 0;
-    bool m_leaving = false;
 };

@@ -96,7 +96,7 @@ Task::Task() {
 }
 
 // A card made clickable twice still answers a click once.
-void Task::makeClickable(int n) { bind(step(n), &Task::onStepClick); }
+void Task::makeClickable(int n) { bind(step(n), &Task::onStepClick, ui::Silent); }
 
 // ---- handlers -----------------------------------------------------------------------
 
@@ -114,7 +114,6 @@ void Task::onStepClick(rt::MovieClip& clicked) {
 }
 
 void Task::onAlbumClick() {
-    ButtonRoutes::playClick();
     if (Main* m = Main::GetInstance()) m->changeWindowFromTo("Task", "Bestiary");
 }
 

@@ -9,7 +9,8 @@ RT_REGISTER_CLASS("SoundButton", SoundButton);
 
 SoundButton::SoundButton() {
     gotoAndStop(SoundGame::isMuted ? 2 : 1);
-    ui::bindClick(this, rt::handlerKey(this, &SoundButton::toggleSound), [this](rt::MovieClip&) { toggleSound(); });
+    ui::bind(this, rt::handlerKey(this, &SoundButton::toggleSound), [this](const ui::Clicked&) { toggleSound(); },
+             ui::Silent);
 }
 
 void SoundButton::toggleSound() {

@@ -145,7 +145,7 @@ GameStep1::GameStep1() {
     // 2.
     if (rt::MovieClip* back = get(bTaskList)) {
         if (DataGame::isLocked()) back->setVisible(false);
-        else bind(back, &GameStep1::onClickTaskList, ui::Look::Hover);
+        else bind(back, &GameStep1::onClickTaskList, ui::Hover | ui::Silent);
     }
     // 3.
     for (const ui::Part<>* p : {&oChar, &oMom, &oMomHead, &oDad, &oDadHead})
@@ -161,11 +161,11 @@ GameStep1::GameStep1() {
     setHoverSelected(get(oPilihMom), 2, true);
     m_statOrang = kMom;
 
-    bind(oPilihMom, &GameStep1::onClickMom);
-    bind(oPilihDad, &GameStep1::onClickDad);
-    bind(oReset, &GameStep1::onReset, ui::Look::Hover);
-    bind(oDone, &GameStep1::onDone, ui::Look::Hover);
-    bind(bMore, &GameStep1::onMoreGames, ui::Look::Hover);
+    bind(oPilihMom, &GameStep1::onClickMom, ui::Silent);
+    bind(oPilihDad, &GameStep1::onClickDad, ui::Silent);
+    bind(oReset, &GameStep1::onReset, ui::Hover | ui::Silent);
+    bind(oDone, &GameStep1::onDone, ui::Hover | ui::Silent);
+    bind(bMore, &GameStep1::onMoreGames, ui::Hover | ui::Silent);
 }
 
 void GameStep1::Update(rt::Event&) {}
@@ -215,14 +215,14 @@ void GameStep1::cekTabUnlock() {
         rt::MovieClip* panel = get(panels, k);
         if (!panel) continue;
         panel->gotoAndStop(locked ? 1 : 2);
-        if (locked) bind(panel, &GameStep1::onPopUpUnclock);
+        if (locked) bind(panel, &GameStep1::onPopUpUnclock, ui::Silent);
     }
 }
 
 void GameStep1::onPopUpUnclock() {
     click();
     if (ui::Popup* p = openPopup("COMPLETETOUNCLOCK", "winUnlock")) {
-        bind(*p, bCloseUnlock, &GameStep1::onCloseUnclock);
+        bind(*p, bCloseUnlock, &GameStep1::onCloseUnclock, ui::Silent);
         ui::hover(bCloseUnlock.in(p->clip()));
     }
 }
@@ -302,7 +302,7 @@ void GameStep1::onDone() {
     click();
     SoundGame::playSFX("SOUNDYOUDID", DataGame::YOUDID, DataGame::YOUDIDVOL);
     if (ui::Popup* p = openPopup("TRANSISIYOUDID", "windowWin")) {
-        bind(*p, bNextGame, &GameStep1::onNextLevel);
+        bind(*p, bNextGame, &GameStep1::onNextLevel, ui::Silent);
         ui::hover(bNextGame.in(p->clip()));
     }
 }
@@ -335,7 +335,7 @@ void toItem(const ButtonClick& c) {
     if (GameStep1* s = GameStep1::GetInstance()) s->gantiDressUp(c.index, c.key.substr(1));
 }
 
-const ButtonRoutes::Rows s_rows{
+const ButtonRoutes::Rows s_rows(ui::Silent, {
     {"oTab",
      [](const ButtonClick& c) {
          click();
@@ -343,6 +343,6 @@ const ButtonRoutes::Rows s_rows{
      }},
     {"oSkin", toItem}, {"oEye", toItem}, {"oBaju", toItem}, {"oBAju", toItem},
     {"oHair", toItem}, {"oHAir", toItem}, {"oHairColor", toItem},
-};
+});
 
 }  // namespace

@@ -115,20 +115,20 @@ GameStep2::GameStep2() {
     DataGame::BUKAST4 = false;
     if (rt::MovieClip* b = get(bTaskList)) {
         if (DataGame::isLocked()) b->setVisible(false);
-        else bind(b, &GameStep2::onTaskList, ui::Look::Hover);
+        else bind(b, &GameStep2::onTaskList, ui::Hover | ui::Silent);
     }
     refillMealLists();
     if (rt::MovieClip* p = get(oPigura)) p->gotoAndStop(2);
     for (const auto& part : oPiguraParts)
         if (rt::MovieClip* c = get(part)) c->gotoAndStop(1);
-    bind(bMore, &GameStep2::onMore, ui::Look::Hover);
+    bind(bMore, &GameStep2::onMore, ui::Hover | ui::Silent);
     for (int n = 1; n <= 5; ++n) {
         if (rt::MovieClip* tick = get(oCentang, n)) {
             Global::setMouseEnable(tick, false);
             tick->setVisible(false);
         }
         if (rt::MovieClip* fade = get(oFade, n)) Global::setMouseEnable(fade, false);
-        bind(get(oTool, n), &GameStep2::onToolClick, ui::Look::Hover);
+        bind(get(oTool, n), &GameStep2::onToolClick, ui::Hover | ui::Silent);
     }
     // The mother's own sounds, and the meal that leaves her hand once eaten.
     if (rt::MovieClip* mom = get(oMom)) {
@@ -378,7 +378,7 @@ void GameStep2::onClickBahan() {
     if (digits.empty() || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return;
     const int n = std::stoi(digits);
-    bind(get(oJuiceCol, n), &GameStep2::onJuiceStage, ui::Look::Plain);
+    bind(get(oJuiceCol, n), &GameStep2::onJuiceStage, ui::Silent);
     frameNow = n;
 }
 
@@ -425,7 +425,7 @@ void GameStep2::startBloodPressure() {
     if (rt::MovieClip* tool = get(oTool, 5)) tool->setVisible(false);
     if (rt::MovieClip* fade = get(oFade, 5)) fade->setVisible(false);
     if (rt::MovieClip* mom = get(oMom)) mom->gotoAndStop("tes darah");
-    bind(oTensiCol, &GameStep2::onMeasure);
+    bind(oTensiCol, &GameStep2::onMeasure, ui::Silent);
 }
 
 void GameStep2::onMeasure() {
@@ -466,7 +466,7 @@ void GameStep2::onMore() {
 void GameStep2::onTaskList() {
     ButtonRoutes::playClick();
     ui::Popup* p = TaskListWarning::open(*this, "GameStep2");
-    if (p) bind(*p, bOkWarning, &GameStep2::onLeaveEarly);
+    if (p) bind(*p, bOkWarning, &GameStep2::onLeaveEarly, ui::Silent);
 }
 
 // Only the title screen starts the menu music: a song of the music box, or its pause, would
@@ -527,7 +527,7 @@ void GameStep2::Update(rt::Event&) {
     if (selesaiStage && ++counterSelesai == 20) {
         SoundGame::playSFX("SOUNDYOUDID", DataGame::YOUDID, DataGame::YOUDIDVOL);
         if (ui::Popup* p = openPopup("TRANSISIYOUDID", "winYouDid")) {
-            bind(*p, bNextGame, &GameStep2::onNextGame);
+            bind(*p, bNextGame, &GameStep2::onNextGame, ui::Silent);
             ui::hover(bNextGame.in(p->clip()));
         }
     }
@@ -542,7 +542,7 @@ void onStep2(const ButtonClick&) {
     if (GameStep2* s = GameStep2::GetInstance()) (s->*Op)();
 }
 
-const ButtonRoutes::Rows s_rows{
+const ButtonRoutes::Rows s_rows(ui::Silent, {
     {"oKnLagu", onStep2<&GameStep2::nextSong>},
     {"oNextLagu", onStep2<&GameStep2::nextSong>},
     {"oKrLagu", onStep2<&GameStep2::prevSong>},
@@ -556,6 +556,6 @@ const ButtonRoutes::Rows s_rows{
     {"oMakan", [](const ButtonClick& c) { if (GameStep2* s = GameStep2::GetInstance()) s->mamaMakan(c.index); }},
     {"oBuah", [](const ButtonClick& c) { if (GameStep2* s = GameStep2::GetInstance()) s->mamaMinum(c.index); }},
     {"oCloseStMinum", onStep2<&GameStep2::cekPopMinum>},
-};
+});
 
 }  // namespace

@@ -6,6 +6,7 @@
 #pragma once
 #include "runtime/Event.h"
 #include "runtime/MovieClip.h"
+#include "steps/popuplahir.h"
 #include "ui/DragCursor.h"
 #include "ui/RubCounter.h"
 #include "ui/Screen.h"
@@ -16,7 +17,7 @@ public:
     void Update(rt::Event& e) override;          // the per-frame step
     void removeWindowLahir();                    // called by the birth popup on its last frame
 
-    rt::MovieClip* winLahir = nullptr;           // the birth popup while it is open
+    popuplahir* winLahir = nullptr;              // the birth popup while it is open
 
     bool bolOksigen = false;                     // oxygen running
     int counterOksigen = 0;                      // updates since the oxygen tool was used
@@ -30,8 +31,7 @@ public:
 private:
     void drawBabyLook();
     // Handlers, in the order the player meets them.
-    void onLeaveEarly();
-    void onMoreGames();
+    bool takesTool(rt::MovieClip& tool);
     void onToolClick(rt::MovieClip& tool);
     void useOksigen(rt::MovieClip& tool);
     void useMonitor(rt::MovieClip& tool);
@@ -39,7 +39,9 @@ private:
     void useKrim(rt::MovieClip& tool);
     void useScapel();
     void onScreenMove(rt::Event& e);
+    void onNextAnak();
     // Per-frame checks of Update, in its order.
+    void tick(int task);                         // its tick on, its glow off
     void checkOksigen();
     void checkMonitor();
     void checkInfus();

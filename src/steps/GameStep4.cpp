@@ -1,15 +1,14 @@
-// The bath and dress step. Sections: the names the screen relies on; the routed rows;
-// creation; the tools (activating, picking up, dragging task by task, releasing); the
+// The bath and dress step. Sections: the names the screen relies on; creation; the tools (activating, picking up, dragging task by task, releasing); the
 // swaddle; the dressing; the twin switch; done, next and leaving early; the update.
 #include "steps/GameStep4.h"
 
 #include <cctype>
 
 #include "runtime/ClassRegistry.h"
-#include "shell/ButtonRoutes.h"
 #include "shell/Global.h"
 #include "shell/Main.h"
 #include "shell/TaskListWarning.h"
+#include "shell/YouDidPopup.h"
 #include "sound/SoundGame.h"
 #include "state/DataGame.h"
 #include "state/Jenis.h"
@@ -23,7 +22,8 @@ const ui::Layout L("GameStep4");
 const auto oBox = L.child("oBox", ui::frames(13));                       // the tray: 6 first page, 7 second, 8 third, 9-13 leaving
 const auto oTool = L.family("oBox.oTool", 1, 7, ui::frames(2));          // frame 1 idle, 2 active
 const auto oToolDiaper = L.child("oBox.oTool5", ui::frames(4));          // 1/2 boy's/girl's idle, 3/4 active
-const auto oBaby = L.child("oBaby", ui::framesAndLabels(128, {"idle", "hepi", "bayi dibedong"}));
+constexpr int BABY_SWADDLED = 128;                                        // the baby's last frame: swaddled, dressing
+const auto oBaby = L.child("oBaby", ui::framesAndLabels(BABY_SWADDLED, {"idle", "hepi", "bayi dibedong"}));
 const auto oKepala = L.child("oBaby.oKepala", ui::labels({"hepi"}));
 const auto oMata = L.child("oBaby.oKepala.oMata");
 const auto oMataStengah = L.child("oBaby.oKepala.oMataStengah");
@@ -31,25 +31,32 @@ const auto oSensor = L.child("oBaby.oSensor", ui::labels({"popok1", "popok2"}));
 const auto oBedong = L.child("oBaby.oBedong", ui::frames(4));             // item n on frame n
 const auto oPita = L.child("oBaby.oPita", ui::frames(4));
 const auto oTopi = L.child("oBaby.oTopi", ui::frames(4));
-const auto oAir = L.child("oAir", ui::frames(13));                        // the water: 1 dry to 13 full
+constexpr int WATER_FULL = 13, FOAM_FULL = 13, FOAM_SPOTS = 13;
+constexpr int OIL_SPOTS = 4, POWDER_SPOTS = 3;
+constexpr int TRAY_SECOND_PAGE = 7, TRAY_LEAVING = 9;
+constexpr int PANEL_OPENS = 2, PANEL_DRESSING = 7;
+constexpr int SWADDLE_UPDATES = 7;                                         // from the swaddle cloth to the dressing panel
+constexpr double TASK_LIST_X_ALONE = 670.9;                                // the twin switch's place, free for one baby
+constexpr double SHOWER_VOLUME = 0.7;
+const auto oAir = L.child("oAir", ui::frames(WATER_FULL));                // the water: 1 dry to 13 full
 const auto oAirRiak = L.child("oAir.oAir", ui::frames(2));                // plays from 2 on full water
-const auto oBusa = L.child("oBusa", ui::frames(13));                      // the foam: 1 none to 13 full
-const auto oBusaSpot = L.family("oBusa.oBusa.oBusa", 1, 13, ui::labels({"jatoh disiram"}));
+const auto oBusa = L.child("oBusa", ui::frames(FOAM_FULL));               // the foam: 1 none to 13 full
+const auto oBusaSpot = L.family("oBusa.oBusa.oBusa", 1, FOAM_SPOTS, ui::labels({"jatoh disiram"}));
 const auto oAirAtas = L.child("oAirAtas");
 const auto oAlas = L.child("oAlas", ui::frames(2));
 const auto oSpotMinyak = L.child("oSpotMinyak");
-const auto oSpotO = L.family("oSpotMinyak.oSpotO", 1, 4, ui::frames(16));
+const auto oSpotO = L.family("oSpotMinyak.oSpotO", 1, OIL_SPOTS, ui::frames(16));
 const auto oSpotBedak = L.child("oSpotBedak");
-const auto oSpotB = L.family("oSpotBedak.oSpotB", 1, 3, ui::frames(17));
+const auto oSpotB = L.family("oSpotBedak.oSpotB", 1, POWDER_SPOTS, ui::frames(17));
 const auto oPanahSensor = L.child("oPanahSensor");
-const auto oTabStage4 = L.child("oTabStage4", ui::frames(2));            // 1 closed, plays from 2 to open
-const auto oPanelBox = L.child("oTabStage4.oBox", ui::frames(7));        // one page per tab; opens on 7
+const auto oTabStage4 = L.child("oTabStage4", ui::frames(PANEL_OPENS));  // 1 closed, plays from 2 to open
+const auto oPanelBox = L.child("oTabStage4.oBox", ui::frames(PANEL_DRESSING));   // one page per tab; opens on 7
 const auto oReset = L.child("oReset");
 const auto oDone = L.child("oDone");
 const auto bGantiBayi = L.child("bGantiBayi");
 const auto bMore = L.child("bMore");
 const auto bTaskList = L.child("bTaskList");
-// Routed buttons of the dressing panel (rows below).
+// Routed buttons of the dressing panel.
 const auto oTabb = L.buttons("oTabStage4.oTabb", 1, 3);
 const auto oBedongItem = L.buttons("oTabStage4.oBox.oBedong", 1, 4);
 const auto oPitaItem = L.buttons("oTabStage4.oBox.oPita", 1, 4);
@@ -63,9 +70,6 @@ const auto oHitDeclared = {TOOL2.object("oHit"), TOOL3.object("oHit"), TOOL4.obj
                            TOOL6.object("oHit")};
 const auto diaperCursor = TOOL5.require("", ui::frames(2));               // 1 the girl's diaper, 2 the boy's
 
-const ui::Layout WIN("TRANSISIYOUDID");
-const auto bNextGame = WIN.child("bNextGame", ui::frames(2));
-
 const std::string kShower = "SOUNDSHOWER";
 const char* const kPopokGirl = "popok1";   // the sensor's labels: the girl's diaper on
 const char* const kPopokBoy = "popok2";    //                       the boy's diaper on
@@ -77,15 +81,6 @@ std::string upper(std::string s) {
     return s;
 }
 
-// ---- routed rows --------------------------------------------------------------------
-
-const ButtonRoutes::Rows s_rows{
-    {"oTabb", [](const ButtonClick& c) { if (GameStep4* s = GameStep4::GetInstance()) s->onClickTab(c.index); }},
-    {"oBedong", [](const ButtonClick& c) { if (GameStep4* s = GameStep4::GetInstance()) s->onDressUpBayi(c.index, c.key.substr(1)); }},
-    {"oPita", [](const ButtonClick& c) { if (GameStep4* s = GameStep4::GetInstance()) s->onDressUpBayi(c.index, c.key.substr(1)); }},
-    {"oTopi", [](const ButtonClick& c) { if (GameStep4* s = GameStep4::GetInstance()) s->onDressUpBayi(c.index, c.key.substr(1)); }},
-};
-
 }  // namespace
 
 // ---- creation -----------------------------------------------------------------------
@@ -93,52 +88,40 @@ const ButtonRoutes::Rows s_rows{
 GameStep4::GameStep4()
     : counterAir(DataGame::COUNTERALPHA),
       counterSabun(DataGame::COUNTERALPHA),
-      counterBusa(14, ui::RubCounter(DataGame::COUNTERALPHA)),
+      counterBusa(FOAM_SPOTS + 1, ui::RubCounter(DataGame::COUNTERALPHA)),
       counterLap(DataGame::COUNTERALPHA) {
-    // 1.
     AddDispatcher();
-    // 2. Before the part clips bind on their first frame: the eyelashes follow the twin on show.
+    // Before the part clips bind on their first frame: the eyelashes follow the twin on show.
     DataGame::WINBESTIARY = false;
     DataGame::PROSESBATH = true;
-    // 3.
-    if (rt::MovieClip* b = get(bTaskList)) {
-        if (DataGame::isLocked()) {
-            b->setVisible(false);
-        } else {
-            if (!isTwin()) b->setX(670.9);   // the switch's place, free for a single baby
-            bind(b, &GameStep4::onTaskList);
-        }
-    }
-    // 4.
+    // Leaving early, once the game has been finished; a single baby needs no switch, so the
+    // task-list button takes its place.
+    if (TaskListWarning::arm(*this, get(bTaskList), "GameStep4") && !isTwin()) get(bTaskList)->setX(TASK_LIST_X_ALONE);
+    // Every visit dresses the babies from the first cloth, ribbon and hat.
     DataGame::FRAMEBEDONG1 = DataGame::FRAMETOPI1 = DataGame::FRAMEPITA1 = 1;
     DataGame::FRAMEBEDONG2 = DataGame::FRAMETOPI2 = DataGame::FRAMEPITA2 = 1;
-    // 5.
-    bind(bMore, &GameStep4::onMore);
-    // 6.
+    Global::bindMoreGames(get(bMore));
+    // The tool in the hand follows the pointer and is put down on the release.
     onPointer(rt::Events::MouseMove, &GameStep4::onScreenMove);
     onPointer(rt::Events::MouseUp, &GameStep4::onScreenUp);
-    // 7.
+    // Twins are bathed one at a time, starting with the first.
     if (!isTwin()) {
-        if (rt::MovieClip* b = get(bGantiBayi)) b->setVisible(false);
+        get(bGantiBayi)->setVisible(false);
     } else {
         DataGame::FRAMECHILDBULUMATA = 1;
         bind(bGantiBayi, &GameStep4::onGantiBayi);
     }
-    // 8.
+    // The shower lights up first.
     cekTool(1);
-    // 9.
-    for (const auto* part : {&oSpotBedak, &oSpotMinyak, &oReset, &oDone})
-        if (rt::MovieClip* c = get(*part)) c->setVisible(false);
-    // 10.
-    if (rt::MovieClip* arrow = get(oPanahSensor)) {
-        Global::setMouseEnable(arrow, false);
-        arrow->setVisible(false);
-    }
-    // 11.
-    if (rt::MovieClip* panel = get(oTabStage4)) panel->gotoAndStop(1);
-    // 12.
+    // The oil and powder spots, reset and done wait for their tasks.
+    for (const auto* part : {&oSpotBedak, &oSpotMinyak, &oReset, &oDone}) get(*part)->setVisible(false);
+    Global::setMouseEnable(get(oPanahSensor), false);
+    get(oPanahSensor)->setVisible(false);
+    get(oTabStage4)->gotoAndStop(1);
     bind(oReset, &GameStep4::onReset);
     bind(oDone, &GameStep4::onDone);
+    route("oTabb", &GameStep4::onClickTab);
+    for (const char* item : {"oBedong", "oPita", "oTopi"}) route(item, &GameStep4::onDressUpItem);
 }
 
 // ---- the tools ----------------------------------------------------------------------
@@ -153,7 +136,7 @@ int GameStep4::diaperActiveFrame() const { return diaperIdleFrame() + 2; }
 
 void GameStep4::cekTool(int task) {
     if (task == 7) {
-        bindPress(oTool.at(7), &GameStep4::onSwaddleDown);
+        bind(oTool.at(7), &GameStep4::onSwaddleDown, ui::Press);
         return;
     }
     if (task < 1 || task > 6) return;
@@ -161,31 +144,29 @@ void GameStep4::cekTool(int task) {
     const int first = task <= 3 ? 1 : 4;
     for (int n = first; n < first + 3; ++n) {
         rt::MovieClip* t = get(oTool, n);
-        if (!t) continue;
-        off(t, rt::Events::MouseDown, &GameStep4::onToolDown);
+        unbind(t, &GameStep4::onToolDown);
         Global::setMouseEnable(t, false);
         t->gotoAndStop(n == 5 ? diaperIdleFrame() : 1);
     }
-    if (rt::MovieClip* t = get(oTool, task)) {
-        bindPress(t, &GameStep4::onToolDown);
-        Global::setMouseEnable(t, true);
-        t->gotoAndStop(task == 5 ? diaperActiveFrame() : 2);
-    }
+    rt::MovieClip* t = get(oTool, task);
+    // A press while a tool is held does nothing.
+    bind(t, &GameStep4::onToolDown, ui::Press, &GameStep4::handEmpty);
+    Global::setMouseEnable(t, true);
+    t->gotoAndStop(task == 5 ? diaperActiveFrame() : 2);
     noTool = task;
 }
 
+bool GameStep4::handEmpty() const { return !m_drag.holding(); }
+
 void GameStep4::onToolDown(rt::Event& e) {
-    if (m_drag.holding()) return;   // a press while a tool is held does nothing
-    ButtonRoutes::playClick();
     // Never a second shower sound over one that still plays; never while muted (the sound
     // front refuses loops then).
-    if (noTool == 1 && !SoundGame::SFX.soundIsPlaying(kShower)) SoundGame::playSFXLoop(kShower, "watera.wav", 0.7);
+    if (noTool == 1 && !SoundGame::SFX.soundIsPlaying(kShower)) SoundGame::playSFXLoop(kShower, "watera.wav", SHOWER_VOLUME);
     rt::MovieClip* held = m_drag.pickUp(*this, "TOOL" + std::to_string(noTool), e.stagePoint);
     if (noTool == 5 && held) {
-        if (rt::MovieClip* arrow = get(oPanahSensor)) arrow->setVisible(true);
+        get(oPanahSensor)->setVisible(true);
         // The diaper of the baby whose icon is lit: the boy's is frame 2 of the cursor.
-        rt::MovieClip* icon = get(oToolDiaper);
-        held->gotoAndStop(icon && icon->currentFrame() == 3 ? 2 : 1);
+        held->gotoAndStop(get(oToolDiaper)->currentFrame() == 3 ? 2 : 1);
     }
 }
 
@@ -209,8 +190,8 @@ const rt::DisplayObject* hitOf(const rt::MovieClip* cursor) { return oHit.in(cur
 
 void GameStep4::taskDone() {
     SoundGame::playSFX("SOUNDTRUE", DataGame::TRUE, DataGame::TRUEVOL);
-    if (rt::MovieClip* b = get(oBaby)) b->gotoAndPlay("hepi");
-    if (rt::MovieClip* k = get(oKepala)) k->gotoAndPlay("hepi");
+    get(oBaby)->gotoAndPlay("hepi");
+    get(oKepala)->gotoAndPlay("hepi");
 }
 
 void GameStep4::stopShower() { SoundGame::stopSFXLoop(kShower); }
@@ -218,10 +199,10 @@ void GameStep4::stopShower() { SoundGame::stopSFXLoop(kShower); }
 void GameStep4::wetting() {
     rt::MovieClip* water = get(oAir);
     counterAir.rub(hitOf(cursor()), water, water);
-    if (!water || water->currentFrame() != 13) return;
+    if (water->currentFrame() != WATER_FULL) return;
     counterAir.reset();
     m_drag.drop();
-    if (rt::MovieClip* r = get(oAirRiak)) r->gotoAndPlay(2);
+    get(oAirRiak)->gotoAndPlay(2);
     stopShower();
     taskDone();
     cekTool(2);
@@ -230,10 +211,10 @@ void GameStep4::wetting() {
 void GameStep4::soaping() {
     rt::MovieClip* water = get(oAir);
     rt::MovieClip* foam = get(oBusa);
-    if (counterSabun.rub(hitOf(cursor()), water, foam) && water) water->prevFrame();
-    if (!foam || foam->currentFrame() != 13) return;
+    if (counterSabun.rub(hitOf(cursor()), water, foam)) water->prevFrame();
+    if (foam->currentFrame() != FOAM_FULL) return;
     counterSabun.reset();
-    if (water) water->gotoAndStop(1);
+    water->gotoAndStop(1);
     m_drag.drop();
     cekTool(1);
     taskDone();
@@ -243,19 +224,19 @@ void GameStep4::soaping() {
 void GameStep4::rinsing() {
     const rt::DisplayObject* hit = hitOf(cursor());
     const int A = DataGame::COUNTERALPHA;
-    for (int i = 1; i <= 13; ++i) {
+    for (int i = 1; i <= FOAM_SPOTS; ++i) {
         rt::MovieClip* spot = get(oBusaSpot, i);
         // Each spot falls once, on exactly its A-th overlapping move.
         if (counterBusa[size_t(i)].rub(hit, spot) && counterBusa[size_t(i)].count() == A) {
             spot->gotoAndPlay("jatoh disiram");
             ++jumlahBusa;
-            if (rt::MovieClip* water = get(oAir)) water->nextFrame();
+            get(oAir)->nextFrame();
         }
     }
-    if (jumlahBusa != 13) return;
-    if (rt::MovieClip* water = get(oAir)) water->gotoAndStop(13);
+    if (jumlahBusa != FOAM_SPOTS) return;
+    get(oAir)->gotoAndStop(WATER_FULL);
     m_drag.drop();
-    if (rt::MovieClip* r = get(oAirRiak)) r->gotoAndPlay(2);
+    get(oAirRiak)->gotoAndPlay(2);
     taskDone();
     cekTool(3);
     stopShower();
@@ -263,31 +244,28 @@ void GameStep4::rinsing() {
 
 void GameStep4::drying() {
     rt::MovieClip* water = get(oAir);
-    if (counterLap.rub(hitOf(cursor()), water) && water) water->prevFrame();
-    if (!water || water->currentFrame() != 1) return;
+    if (counterLap.rub(hitOf(cursor()), water)) water->prevFrame();
+    if (water->currentFrame() != 1) return;
     counterLap.reset();
     m_drag.drop();
-    for (const auto* part : {&oAir, &oBusa})
-        if (rt::MovieClip* c = get(*part)) c->removeFromParent();
-    if (rt::MovieClip* tray = get(oBox)) tray->nextFrame();
+    for (const auto* part : {&oAir, &oBusa}) get(*part)->removeFromParent();
+    get(oBox)->nextFrame();
     cekTool(4);
     taskDone();
-    if (rt::MovieClip* top = get(oAirAtas)) {
-        top->setVisible(false);
-        Global::setMouseEnable(top, false);
-    }
-    if (rt::MovieClip* mat = get(oAlas)) mat->gotoAndPlay(2);
-    if (rt::MovieClip* spots = get(oSpotMinyak)) spots->setVisible(true);
+    get(oAirAtas)->setVisible(false);
+    Global::setMouseEnable(get(oAirAtas), false);
+    get(oAlas)->gotoAndPlay(2);
+    get(oSpotMinyak)->setVisible(true);
 }
 
 void GameStep4::oiling() {
     const rt::DisplayObject* hit = hitOf(cursor());
     bool last = false;
-    for (int i = 1; i <= 4; ++i) {
+    for (int i = 1; i <= OIL_SPOTS; ++i) {
         rt::MovieClip* spot = get(oSpotO, i);
-        if (spot && spot->currentFrame() == 1 && ui::RubCounter::overlaps(hit, spot)) {
+        if (spot->currentFrame() == 1 && ui::RubCounter::overlaps(hit, spot)) {
             spot->gotoAndPlay(2);
-            last = ++counterminyak == 4;
+            last = ++counterminyak == OIL_SPOTS;
         }
     }
     if (!last) return;
@@ -300,9 +278,9 @@ void GameStep4::diapering() {
     rt::MovieClip* sensor = get(oSensor);
     if (!ui::RubCounter::overlaps(hitOf(cursor()), sensor)) return;
     sensor->gotoAndStop(cursor()->currentFrame() == 2 ? kPopokBoy : kPopokGirl);
-    if (rt::MovieClip* spots = get(oSpotBedak)) spots->setVisible(true);
+    get(oSpotBedak)->setVisible(true);
     m_drag.drop();
-    if (rt::MovieClip* arrow = get(oPanahSensor)) arrow->setVisible(false);
+    get(oPanahSensor)->setVisible(false);
     cekTool(6);
     taskDone();
 }
@@ -312,65 +290,61 @@ void GameStep4::diapering() {
 void GameStep4::powdering() {
     const rt::DisplayObject* hit = hitOf(cursor());
     bool last = false;
-    for (int i = 1; i <= 3; ++i) {
+    for (int i = 1; i <= POWDER_SPOTS; ++i) {
         rt::MovieClip* spot = get(oSpotB, i);
-        if (spot && spot->currentFrame() == 1 && ui::RubCounter::overlaps(hit, spot)) {
+        if (spot->currentFrame() == 1 && ui::RubCounter::overlaps(hit, spot)) {
             spot->gotoAndPlay(2);
-            last = ++Counterbedak == 3;
+            last = ++Counterbedak == POWDER_SPOTS;
         }
     }
     if (!last) return;
     m_drag.drop();
-    if (rt::MovieClip* tray = get(oBox)) tray->nextFrame();
+    get(oBox)->nextFrame();
     taskDone();
     cekTool(7);
 }
 
 void GameStep4::onScreenUp() {
     stopShower();
-    if (rt::MovieClip* arrow = get(oPanahSensor)) arrow->setVisible(false);
+    get(oPanahSensor)->setVisible(false);
     m_drag.drop();   // every count stays: the task goes on at the next pickup
 }
 
 // ---- the swaddle ----------------------------------------------------------------------
 
 void GameStep4::onSwaddleDown() {
-    ButtonRoutes::playClick();
     rt::MovieClip* t = get(oTool, 7);
-    off(t, rt::Events::MouseDown, &GameStep4::onSwaddleDown);
-    if (t) Global::setMouseEnable(t, false);   // the tray is leaving
-    if (rt::MovieClip* tray = get(oBox)) tray->gotoAndPlay(9);
-    if (rt::MovieClip* b = get(oBaby)) b->gotoAndPlay("bayi dibedong");
+    unbind(t, &GameStep4::onSwaddleDown);
+    Global::setMouseEnable(t, false);   // the tray is leaving
+    get(oBox)->gotoAndPlay(TRAY_LEAVING);
+    get(oBaby)->gotoAndPlay("bayi dibedong");
     bolBedong = true;
     // The oil's shine and the powder stay on the skin, under the swaddle cloth.
-    for (const auto* part : {&oSpotMinyak, &oSpotBedak})
-        if (rt::MovieClip* c = get(*part)) c->setVisible(false);
+    for (const auto* part : {&oSpotMinyak, &oSpotBedak}) get(*part)->setVisible(false);
 }
 
 // ---- the dressing -----------------------------------------------------------------------
 
 int GameStep4::outfitSet() const { return DataGame::FRAMECHILDBULUMATA == 2 ? 2 : 1; }
 
-void GameStep4::onClickTab(int page) {
-    ButtonRoutes::playClick();
-    if (rt::MovieClip* box = get(oPanelBox)) box->gotoAndStop(page);
-}
+void GameStep4::onClickTab(int page) { get(oPanelBox)->gotoAndStop(page); }
+
+// Rows oBedong, oPita, oTopi: the item (the index) of the piece the key names.
+void GameStep4::onDressUpItem(const ButtonClick& c) { onDressUpBayi(c.index, c.key.substr(1)); }
 
 void GameStep4::onDressUpBayi(int item, const std::string& word) {
-    ButtonRoutes::playClick();
     DataGame::setLook("FRAME" + upper(word) + std::to_string(outfitSet()), item);
     showClothes();
 }
 
 void GameStep4::showClothes() {
     const bool second = outfitSet() == 2;
-    if (rt::MovieClip* c = get(oBedong)) c->gotoAndStop(second ? DataGame::FRAMEBEDONG2 : DataGame::FRAMEBEDONG1);
-    if (rt::MovieClip* c = get(oTopi)) c->gotoAndStop(second ? DataGame::FRAMETOPI2 : DataGame::FRAMETOPI1);
-    if (rt::MovieClip* c = get(oPita)) c->gotoAndStop(second ? DataGame::FRAMEPITA2 : DataGame::FRAMEPITA1);
+    get(oBedong)->gotoAndStop(second ? DataGame::FRAMEBEDONG2 : DataGame::FRAMEBEDONG1);
+    get(oTopi)->gotoAndStop(second ? DataGame::FRAMETOPI2 : DataGame::FRAMETOPI1);
+    get(oPita)->gotoAndStop(second ? DataGame::FRAMEPITA2 : DataGame::FRAMEPITA1);
 }
 
 void GameStep4::onReset() {
-    ButtonRoutes::playClick();
     if (outfitSet() == 2)
         DataGame::FRAMEBEDONG2 = DataGame::FRAMEPITA2 = DataGame::FRAMETOPI2 = 1;
     else
@@ -389,67 +363,41 @@ void GameStep4::loopGanti(rt::MovieClip* container, const std::string& item, int
 // clip is bound at this moment (between blinks none may be): the diaper, the icon and the
 // dressing below all follow the field.
 void GameStep4::onGantiBayi() {
-    ButtonRoutes::playClick();
     const int v = DataGame::FRAMECHILDBULUMATA == 1 ? 2 : 1;
     DataGame::FRAMECHILDBULUMATA = v;
     for (const auto* head : {&oKepala, &oMata, &oMataStengah}) loopGanti(get(*head), "BULUMATA", v);
 
-    rt::MovieClip* baby = get(oBaby);
-    if (baby && baby->currentFrame() >= 128) {
+    if (get(oBaby)->currentFrame() >= BABY_SWADDLED) {
         showClothes();
         return;
     }
-    if (rt::MovieClip* sensor = get(oSensor)) {
-        const std::string worn = sensor->currentFrameLabel();
-        if (worn == kPopokGirl || worn == kPopokBoy) sensor->gotoAndStop(v == 2 ? kPopokBoy : kPopokGirl);
-    }
+    rt::MovieClip* sensor = get(oSensor);
+    const std::string worn = sensor->currentFrameLabel();
+    if (worn == kPopokGirl || worn == kPopokBoy) sensor->gotoAndStop(v == 2 ? kPopokBoy : kPopokGirl);
     rt::MovieClip* tray = get(oBox);
     rt::MovieClip* icon = get(oToolDiaper);
-    if (tray && icon && tray->currentFrame() == 7) {
+    if (tray->currentFrame() == TRAY_SECOND_PAGE) {
         const bool active = icon->currentFrame() >= 3;
         icon->gotoAndStop((v == 2 ? 1 : 2) + (active ? 2 : 0));
     }
 }
 
-// ---- done, next and leaving early -----------------------------------------------------
+// ---- done and next ------------------------------------------------------------------
 
 void GameStep4::onDone() {
-    ButtonRoutes::playClick();
-    SoundGame::playSFX("SOUNDYOUDID", DataGame::YOUDID, DataGame::YOUDIDVOL);
     DataGame::BUKAST4 = false;
-    if (ui::Popup* win = openPopup("TRANSISIYOUDID", "windowWin")) {
-        ui::hover(bNextGame.in(win->clip()));
-        bind(*win, bNextGame, &GameStep4::onNextGame);
-    }
-}
-
-void GameStep4::onNextGame(ui::Popup&) {
-    if (!beginLeaving()) return;
-    ButtonRoutes::playClick();
-    DataGame::STEPNOW = 4;
-    if (Main* m = Main::GetInstance()) m->changeWindowFromTo("GameStep4", "Ending");
-}
-
-void GameStep4::onTaskList() {
-    ButtonRoutes::playClick();
-    TaskListWarning::open(*this, "GameStep4");
-}
-
-void GameStep4::onMore() {
-    ButtonRoutes::playClick();
-    Global::moreGames();
+    YouDidPopup::open(*this, "windowWin", "GameStep4", "Ending", 4);
 }
 
 // ---- the update -----------------------------------------------------------------------
 
 void GameStep4::Update(rt::Event&) {
     if (!bolBedong) return;
-    if (++counterBedong < 7) return;
-    if (rt::MovieClip* panel = get(oTabStage4)) panel->gotoAndPlay(2);
-    if (rt::MovieClip* box = get(oPanelBox)) box->gotoAndStop(7);
-    if (rt::MovieClip* tray = get(oBox)) tray->removeFromParent();
+    if (++counterBedong < SWADDLE_UPDATES) return;
+    get(oTabStage4)->gotoAndPlay(PANEL_OPENS);
+    get(oPanelBox)->gotoAndStop(PANEL_DRESSING);
+    get(oBox)->removeFromParent();
     bolBedong = false;
     counterBedong = 0;
-    for (const auto* part : {&oReset, &oDone})
-        if (rt::MovieClip* c = get(*part)) c->setVisible(true);
+    for (const auto* part : {&oReset, &oDone}) get(*part)->setVisible(true);
 }

@@ -11,6 +11,7 @@
 #include "runtime/MovieClip.h"
 #include "ui/DragCursor.h"
 #include "ui/RubCounter.h"
+#include "shell/ButtonRoutes.h"
 #include "ui/Screen.h"
 
 class GameStep4 : public ui::Screen<GameStep4> {
@@ -18,7 +19,7 @@ public:
     GameStep4();
 
     void onClickTab(int page);                              // row oTabb: the dressing panel's page
-    void onDressUpBayi(int item, const std::string& word);  // rows oBedong, oPita, oTopi ("Bedong", ...)
+    void onDressUpBayi(int item, const std::string& word);  // the piece of rows oBedong, oPita, oTopi ("Bedong", ...)
     void cekTool(int task);                                 // activates tool 1-6, or the swaddle cloth (7)
     // Writes "FRAMECHILD" + item and re-binds the part clips of that item directly in container.
     void loopGanti(rt::MovieClip* container, const std::string& item, int value);
@@ -41,6 +42,7 @@ public:
 
 private:
     // In the order the player meets them.
+    bool handEmpty() const;
     void onToolDown(rt::Event& e);
     void onScreenMove(rt::Event& e);
     void wetting();
@@ -55,10 +57,8 @@ private:
     void showClothes();
     void onReset();
     void onGantiBayi();
+    void onDressUpItem(const ButtonClick& c);
     void onDone();
-    void onNextGame(ui::Popup& p);
-    void onTaskList();
-    void onMore();
 
     void taskDone();                         // the true sound and the baby's laugh
     void stopShower();

@@ -1,5 +1,8 @@
-// Click, press and hover bindings.
+// Bindings and their options; the key and index of instance names.
 #include "ui/Binding.h"
+
+#include <cstdint>
+#include <limits>
 
 #include "runtime/Report.h"
 #include "runtime/Stage.h"
@@ -12,23 +15,30 @@ const rt::ListenerKey kHoverOver = rt::handlerKey(nullptr, "ui.hover.over");
 const rt::ListenerKey kHoverOut = rt::handlerKey(nullptr, "ui.hover.out");
 }  // namespace
 
-void bindClick(rt::MovieClip* clip, const rt::ListenerKey& key, std::function<void(rt::MovieClip&)> handler, Look look) {
-    if (!clip) return;
-    if (!dynamic_cast<::BitmapButton*>(clip)) clip->setUseHandCursor(true);
-    if (look == Look::Hover) hover(clip);
-    clip->addEventListener(rt::Events::Click, key, [clip, handler](rt::Event&) { handler(*clip); });
+void playClickSound() {
+    if (clickSound) clickSound();
 }
 
-void unbindClick(rt::MovieClip* clip, const rt::ListenerKey& key) {
+void bind(rt::MovieClip* clip, const rt::ListenerKey& key, Handler handler, Options options, Guard guard) {
+    if (!clip) return;
+    const bool press = options.has(Opt::Press);
+    if (press || !dynamic_cast<::BitmapButton*>(clip)) clip->setUseHandCursor(true);
+    if (options.has(Opt::Hover)) hover(clip);
+    Handler act = withOptions<Clicked>(std::move(handler), options, std::move(guard));
+    clip->addEventListener(press ? rt::Events::MouseDown : rt::Events::Click, key, [clip, act](rt::Event& e) {
+        act(Clicked{e, *clip, indexOf(clip->name())});
+    });
+}
+
+void unbind(rt::MovieClip* clip, const rt::ListenerKey& key) {
     if (!clip) return;
     clip->removeEventListener(rt::Events::Click, key);
-    if (!clip->hasEventListener(rt::Events::Click) && !dynamic_cast<::BitmapButton*>(clip)) clip->setUseHandCursor(false);
+    clip->removeEventListener(rt::Events::MouseDown, key);
+    if (!isBound(*clip) && !dynamic_cast<::BitmapButton*>(clip)) clip->setUseHandCursor(false);
 }
 
-void bindPress(rt::MovieClip* clip, const rt::ListenerKey& key, std::function<void(rt::Event&)> handler) {
-    if (!clip) return;
-    clip->setUseHandCursor(true);
-    clip->addEventListener(rt::Events::MouseDown, key, std::move(handler));
+bool isBound(const rt::MovieClip& clip) {
+    return clip.hasEventListener(rt::Events::Click) || clip.hasEventListener(rt::Events::MouseDown);
 }
 
 std::unique_ptr<rt::MovieClip> makeClip(const std::string& symbol, const std::string& instanceName) {
@@ -47,6 +57,24 @@ void hover(rt::MovieClip* clip) {
     clip->gotoAndStop(1);
     clip->addEventListener(rt::Events::MouseOver, kHoverOver, [clip](rt::Event&) { clip->gotoAndStop(2); });
     clip->addEventListener(rt::Events::MouseOut, kHoverOut, [clip](rt::Event&) { clip->gotoAndStop(1); });
+}
+
+int indexOf(const std::string& name) {
+    // Beyond 32 bits the index saturates; the game's names carry at most two digits.
+    int64_t n = 0;
+    for (char c : name) {
+        if (c < '0' || c > '9') continue;
+        n = n * 10 + (c - '0');
+        if (n > std::numeric_limits<int32_t>::max()) n = std::numeric_limits<int32_t>::max();
+    }
+    return int(n);
+}
+
+std::string keyOf(const std::string& name) {
+    std::string key;
+    for (char c : name)
+        if (c < '0' || c > '9') key += c;
+    return key;
 }
 
 }  // namespace ui

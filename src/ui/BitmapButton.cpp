@@ -6,6 +6,7 @@
 #include "runtime/ClassRegistry.h"
 #include "runtime/Compositor.h"
 #include "runtime/Stage.h"
+#include "ui/Routing.h"
 
 RT_REGISTER_CLASS("BitmapButton", BitmapButton);
 
@@ -47,5 +48,5 @@ void BitmapButton::onPointerOut(rt::Event&) {
 void BitmapButton::clickButton(rt::Event& e) {
     // The button's own name, never the name of a child of it that was under the pointer;
     // the snapshot does not filter clicks.
-    if (router) router(e, name());
+    ui::Routing::route(e, name());
 }

@@ -1,7 +1,7 @@
 // A button with two looks (frame 1 normal, frame 2 highlighted) that lights up and shows
 // the hand only while the pointer is over one of its own drawn pixels, judged on a snapshot
-// of its frame-1 drawing made once at construction. Its clicks go to the central routing,
-// which the game installs as `router` (the routing table lives with the game, above this layer).
+// of its frame-1 drawing made once at construction. Its clicks go to the central routing
+// (ui::Routing), by its instance name.
 // Library symbols become BitmapButtons by naming the class: `symbol NAME class=BitmapButton`.
 #pragma once
 #include <cstdint>
@@ -14,8 +14,6 @@
 class BitmapButton : public rt::MovieClip {
 public:
     static constexpr uint32_t THRESHOLD = 0;   // a snapshot pixel above this 0xAARRGGBB value is part of the button
-    using Router = bool (*)(rt::Event& click, const std::string& instanceName);
-    static inline Router router = nullptr;     // where every click goes; constant-initialised, set at static initialisation
 
     BitmapButton();
 

@@ -13,6 +13,11 @@ void CAnim::runFrom(int frame) {
     AddDispatcher();
 }
 
+void CAnim::runFrom(const std::string& label) {
+    gotoAndStop(label);
+    AddDispatcher();
+}
+
 void CAnim::rest() {
     stop();
     RemoveDispatcher();

@@ -1,7 +1,60 @@
-// Declarations of a screen's names: each one lands in the file's requirement table.
+// Declarations of a screen's names: each one lands in the file's requirement table. Lookups
+// and the inert stand-ins of names that are not there.
 #include "ui/Layout.h"
 
+#include <set>
+
+#include "runtime/Report.h"
+#include "runtime/SymbolDef.h"
+
 namespace ui {
+
+rt::DisplayObject* lookUp(const rt::MovieClip* root, const std::string& path) {
+    if (!root) return nullptr;
+    if (path.empty()) return const_cast<rt::MovieClip*>(root);
+    return root->findByPath(path);
+}
+
+namespace {
+
+// Whether the library puts a child of that name into the clip on any of its frames.
+bool libraryPlaces(const rt::MovieClip& clip, const std::string& name) {
+    const rt::SymbolDef* def = clip.symbol();
+    if (!def) return false;
+    for (const rt::ChildDef& c : def->children)
+        if (c.instanceName == name) return true;
+    return false;
+}
+
+// A path whose first missing step is a child the library gives its parent on another frame
+// is only not there now; any other miss can never be mended by the timeline.
+bool neverThere(const rt::MovieClip& root, const std::string& path, const rt::DisplayObject* found) {
+    if (found) return true;   // there, but of another kind
+    const rt::MovieClip* at = &root;
+    size_t start = 0;
+    while (true) {
+        const size_t dot = path.find('.', start);
+        const std::string step = path.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+        const rt::DisplayObject* next = at->getChildByName(step);
+        if (!next) return !libraryPlaces(*at, step);
+        if (dot == std::string::npos) return false;
+        at = dynamic_cast<const rt::MovieClip*>(next);
+        if (!at) return true;
+        start = dot + 1;
+    }
+}
+
+}  // namespace
+
+void sayIfNeverThere(const rt::MovieClip* root, const std::string& path, const rt::DisplayObject* found) {
+    if (!root || !neverThere(*root, path, found)) return;
+    static std::set<std::string> said;
+    const std::string where = root->symbolName() + (path.empty() ? "" : "." + path);
+    if (!said.insert(where).second) return;
+    rt::report(found ? "'" + where + "' is not the kind of clip the game expects; it stands in as an inert clip"
+                     : "'" + where + "' is not in the library; it stands in as an inert clip");
+}
+
 
 Layout::Layout(std::string symbol, const char* file, int line)
     : m_table(&rt::Requires::openTable(file, line, std::move(symbol))) {}

@@ -10,9 +10,15 @@
 //   ...
 //   oChar.in(*this)->gotoAndStop(1);    oSkin.in(*this, 2)->stop2 = true;
 //
-// A lookup that finds nothing (or something of another kind) gives nullptr: callers skip it.
+// A lookup always gives a clip. A name the library gives the clip on another frame, and that
+// is not there now, gives an inert stand-in: invisible, off the stage, never hit, never heard.
+// So does a name that can never be there (a fault of the pack, which the requirement test
+// catches before it ships), and that one is said once. Screen code never tests for null.
 #pragma once
 #include <initializer_list>
+#include <map>
+#include <memory>
+#include <type_traits>
 #include <string>
 #include <vector>
 
@@ -32,13 +38,38 @@ inline Need frames(int n) { return {n, {}}; }
 inline Need labels(std::initializer_list<const char*> names) { return {0, {names.begin(), names.end()}}; }
 inline Need framesAndLabels(int n, std::initializer_list<const char*> names) { return {n, {names.begin(), names.end()}}; }
 
+// The object at a path of a root ("" is the root itself), or nullptr; and the stand-in given
+// in its place, said once when the library never puts anything of that kind there.
+rt::DisplayObject* lookUp(const rt::MovieClip* root, const std::string& path);
+void sayIfNeverThere(const rt::MovieClip* root, const std::string& path, const rt::DisplayObject* found);
+// One per kind and path, kept for the whole run (a few at most: on a fault, or between the
+// frames that carry a part), reset on every hand-out so that nothing done to it shows through.
+template <class T> T* standIn(const std::string& path) {
+    using Made = std::conditional_t<std::is_same_v<T, rt::DisplayObject>, rt::MovieClip, T>;
+    static auto* kept = new std::map<std::string, std::unique_ptr<Made>>();
+    std::unique_ptr<Made>& slot = (*kept)[path];
+    if (!slot) slot = std::make_unique<Made>();
+    slot->setVisible(false);
+    if constexpr (std::is_base_of_v<rt::MovieClip, Made>) {
+        slot->setMouseEnabled(false);
+        slot->setMouseChildren(false);
+    }
+    return slot.get();
+}
+
 template <class T = rt::MovieClip>
 class Part {
 public:
     explicit Part(std::string path) : m_path(std::move(path)) {}
     const std::string& path() const { return m_path; }
-    T* in(const rt::MovieClip& root) const { return dynamic_cast<T*>(root.findByPath(m_path)); }
-    T* in(const rt::MovieClip* root) const { return root ? in(*root) : nullptr; }
+    T* in(const rt::MovieClip& root) const { return in(&root); }
+    T* in(const rt::MovieClip* root) const {
+        rt::DisplayObject* found = lookUp(root, m_path);
+        if (T* t = dynamic_cast<T*>(found)) return t;
+        sayIfNeverThere(root, m_path, found);
+        return standIn<T>(m_path);
+    }
+    bool isIn(const rt::MovieClip* root) const { return dynamic_cast<T*>(lookUp(root, m_path)) != nullptr; }
 
 private:
     std::string m_path;
@@ -53,8 +84,9 @@ class Family {
 public:
     Family(std::string pattern, int first, int last) : m_pattern(std::move(pattern)), m_first(first), m_last(last) {}
     Part<T> at(int n) const { return Part<T>(familyPath(m_pattern, n)); }
-    T* in(const rt::MovieClip& root, int n) const { return has(n) ? at(n).in(root) : nullptr; }
-    T* in(const rt::MovieClip* root, int n) const { return root ? in(*root, n) : nullptr; }
+    // A number outside the family is no member: its stand-in, without a word.
+    T* in(const rt::MovieClip& root, int n) const { return in(&root, n); }
+    T* in(const rt::MovieClip* root, int n) const { return has(n) ? at(n).in(root) : standIn<T>(familyPath(m_pattern, n)); }
     bool has(int n) const { return n >= m_first && n <= m_last; }
     int first() const { return m_first; }
     int last() const { return m_last; }
@@ -72,6 +104,10 @@ public:
     const std::string& symbol() const { return m_table->symbol; }
 
     Part<rt::MovieClip> child(const std::string& path, const Need& need = {}) const;
+    template <class T> Part<T> clip(const std::string& path, const Need& need = {}) const {   // of a class of its own
+        declare(path, true, need);
+        return Part<T>(path);
+    }
     Part<BitmapButton> button(const std::string& path) const;
     Part<rt::DisplayObject> object(const std::string& path) const;      // a clip, a drawing or a text
     Part<rt::TextField> text(const std::string& path) const;

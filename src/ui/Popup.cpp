@@ -2,6 +2,7 @@
 #include "ui/Popup.h"
 
 #include "ui/Binding.h"
+#include "ui/Layout.h"
 #include "ui/ScreenBase.h"
 
 namespace ui {
@@ -19,15 +20,17 @@ void Popup::close() {
     m_owner->popupClosed(*this);
 }
 
-void Popup::bindClick(const std::string& path, const rt::ListenerKey& key, std::function<void(Popup&)> handler) {
+void Popup::bind(const std::string& path, const rt::ListenerKey& key, std::function<void(Popup&)> handler,
+                 Options options) {
     if (!m_clip) return;
-    auto* button = dynamic_cast<rt::MovieClip*>(path.empty() ? m_clip : m_clip->findByPath(path));
-    if (!button) return;
-    // The popup object outlives the click that closes it: the handler holds it.
+    // The popup object outlives the click that closes it: the handler holds it. A closed
+    // popup's button does nothing, not even the sound.
     std::weak_ptr<Popup> self = weak_from_this();
-    ui::bindClick(button, key, [self, handler](rt::MovieClip&) {
-        if (auto p = self.lock(); p && p->isOpen()) handler(*p);
-    });
+    ui::bind(Part<>(path).in(m_clip), key, [self, handler](const Clicked&) { handler(*self.lock()); }, options,
+             [self](const Clicked&) {
+                 auto p = self.lock();
+                 return p && p->isOpen();
+             });
 }
 
 }  // namespace ui

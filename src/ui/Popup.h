@@ -9,6 +9,7 @@
 
 #include "runtime/ListenerKey.h"
 #include "runtime/MovieClip.h"
+#include "ui/Binding.h"
 
 namespace ui {
 
@@ -23,9 +24,11 @@ public:
     bool isOpen() const { return m_clip != nullptr; }
     void close();                                      // removes the clip; later calls do nothing
 
-    // A click on the child at a path of the popup runs the handler, once per click however
-    // often it is bound under the same key. The child shows the hand cursor.
-    void bindClick(const std::string& path, const rt::ListenerKey& key, std::function<void(Popup&)> handler);
+    // A click on the child at a path of the popup ("" the popup itself) runs the handler,
+    // with the options of every binding (click sound unless Silent, Hover, Once), once per
+    // click however often it is bound under the same key.
+    void bind(const std::string& path, const rt::ListenerKey& key, std::function<void(Popup&)> handler,
+              Options options = {});
 
 private:
     ScreenBase* m_owner;

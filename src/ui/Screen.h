@@ -1,16 +1,27 @@
 // The base of every screen class: the live instance (GetInstance, valid while the window
-// lives) and bindings of clicks, pointer events and frames to the screen's own member
-// operations. A handler is known by (screen, member operation), so binding it again changes
-// nothing and unbinding names it the same way.
+// lives), its parts (always a clip: see Layout.h), and bindings of clicks, presses, rows of
+// the central routing, pointer events and frames to the screen's own member operations. A
+// handler is known by (screen, member operation), so binding it again changes nothing and
+// unbinding names it the same way. A handler takes what it needs of the click: nothing, the
+// index (the digits of the clicked name), the clicked clip, the event, or the popup.
 //
 //   class GameStep1 : public ui::Screen<GameStep1> { ... };
-//   bind(oReset, &GameStep1::onReset);                     // void onReset()
-//   bind(oSkin.at(2), &GameStep1::onPick);                 // void onPick(rt::MovieClip& clicked)
+//   bind(oReset, &GameStep1::onReset, ui::Hover);             // void onReset()
+//   bind(oSkin.at(2), &GameStep1::onPick);                    // void onPick(rt::MovieClip& clicked)
+//   bind(oTool, &GameStep3::onTool, {}, &GameStep3::canTake);  // refused silently when canTake is false
 //   bind(*popup, P.button("bCloseUnlock"), &GameStep1::onCloseUnclock);   // void (ui::Popup&)
+//   route("oTabb", &GameStep4::onClickTab);                   // void onClickTab(int page), while the screen lives
 #pragma once
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <type_traits>
+
 #include "runtime/Event.h"
 #include "runtime/ListenerKey.h"
+#include "ui/Binding.h"
 #include "ui/Layout.h"
+#include "ui/Routing.h"
 #include "ui/ScreenBase.h"
 
 namespace ui {
@@ -23,11 +34,6 @@ public:
     static Self* GetInstance() { return static_cast<Self*>(s_instance); }
 
 protected:
-    using Plain = void (Self::*)();
-    using WithClip = void (Self::*)(rt::MovieClip&);
-    using WithPopup = void (Self::*)(Popup&);
-    using WithEvent = void (Self::*)(rt::Event&);
-
     Screen() { s_instance = this; }
     ~Screen() override {
         if (s_instance == this) s_instance = nullptr;
@@ -37,43 +43,47 @@ protected:
     template <class T> T* get(const Part<T>& part) const { return part.in(*this); }
     template <class T> T* get(const Family<T>& family, int n) const { return family.in(*this, n); }
 
-    // Clicks: hand cursor (a BitmapButton keeps its own), optional hover look, the handler.
-    void bind(rt::MovieClip* clip, Plain h, Look look = Look::Plain) {
-        ui::bindClick(clip, rt::handlerKey(self(), h), [s = self(), h](rt::MovieClip&) { (s->*h)(); }, look);
+    // Clicks (or presses, with Press) of a clip or a part, with their options and an optional guard.
+    template <class H, class G = std::nullptr_t>
+    void bind(rt::MovieClip* clip, H h, Options options = {}, G guard = nullptr) {
+        ui::bind(clip, rt::handlerKey(self(), h), adapt<Clicked>(h), options, guardOf<Clicked>(guard));
     }
-    void bind(rt::MovieClip* clip, WithClip h, Look look = Look::Plain) {
-        ui::bindClick(clip, rt::handlerKey(self(), h), [s = self(), h](rt::MovieClip& c) { (s->*h)(c); }, look);
+    template <class T, class H, class G = std::nullptr_t>
+    void bind(const Part<T>& part, H h, Options options = {}, G guard = nullptr) {
+        bind(static_cast<rt::MovieClip*>(get(part)), h, options, guard);
     }
-    template <class T, class H> void bind(const Part<T>& part, H h, Look look = Look::Plain) {
-        bind(static_cast<rt::MovieClip*>(get(part)), h, look);
+    // A button of a popup the screen opened.
+    template <class T, class H>
+    void bind(Popup& popup, const Part<T>& button, H h, Options options = {}) {
+        Self* s = self();
+        popup.bind(button.path(), rt::handlerKey(s, h), [s, h](Popup& p) {
+            if constexpr (std::is_invocable_v<H, Self*, Popup&>) std::invoke(h, s, p);
+            else std::invoke(h, s);
+        }, options);
     }
-    template <class T> void bind(Popup& popup, const Part<T>& button, WithPopup h) {
-        popup.bindClick(button.path(), rt::handlerKey(self(), h), [s = self(), h](Popup& p) { (s->*h)(p); });
-    }
-    template <class H> void unbind(rt::MovieClip* clip, H h) { ui::unbindClick(clip, rt::handlerKey(self(), h)); }
+    template <class H> void unbind(rt::MovieClip* clip, H h) { ui::unbind(clip, rt::handlerKey(self(), h)); }
     template <class T, class H> void unbind(const Part<T>& part, H h) { unbind(static_cast<rt::MovieClip*>(get(part)), h); }
 
-    // Presses (taking up a tool, the logos' links): the hand cursor and the handler.
-    void bindPress(rt::MovieClip* clip, WithEvent h) {
-        ui::bindPress(clip, rt::handlerKey(self(), h), [s = self(), h](rt::Event& e) { (s->*h)(e); });
+    // A row of the central routing, for as long as the screen lives.
+    template <class H, class G = std::nullptr_t>
+    void route(const std::string& key, H h, Options options = {}, G guard = nullptr) {
+        Routing::add(key, adapt<RoutedClick>(h), options, this, guardOf<RoutedClick>(guard));
     }
-    void bindPress(rt::MovieClip* clip, Plain h) {
-        ui::bindPress(clip, rt::handlerKey(self(), h), [s = self(), h](rt::Event&) { (s->*h)(); });
-    }
-    template <class T, class H> void bindPress(const Part<T>& part, H h) { bindPress(static_cast<rt::MovieClip*>(get(part)), h); }
 
-    // Any event of a clip (a press, a hover) to a handler, once per key.
+    // Any event of a clip (a hover, a press that is no button) to a handler, once per key.
+    using WithEvent = void (Self::*)(rt::Event&);
+    using Plain = void (Self::*)();
     void on(rt::MovieClip* clip, const std::string& type, WithEvent h) {
-        if (clip) clip->addEventListener(type, rt::handlerKey(self(), h), [s = self(), h](rt::Event& e) { (s->*h)(e); });
+        clip->addEventListener(type, rt::handlerKey(self(), h), [s = self(), h](rt::Event& e) { (s->*h)(e); });
     }
     void on(rt::MovieClip* clip, const std::string& type, Plain h) {
-        if (clip) clip->addEventListener(type, rt::handlerKey(self(), h), [s = self(), h](rt::Event&) { (s->*h)(); });
+        clip->addEventListener(type, rt::handlerKey(self(), h), [s = self(), h](rt::Event&) { (s->*h)(); });
     }
     template <class T, class H> void on(const Part<T>& part, const std::string& type, H h) {
         on(static_cast<rt::MovieClip*>(get(part)), type, h);
     }
     template <class H> void off(rt::MovieClip* clip, const std::string& type, H h) {
-        if (clip) clip->removeEventListener(type, rt::handlerKey(self(), h));
+        clip->removeEventListener(type, rt::handlerKey(self(), h));
     }
     // Pointer events that reach the screen (bubbled from what is under the pointer, or from
     // the pressed clip while the pointer is held).
@@ -87,6 +97,22 @@ protected:
     }
 
 private:
+    // A member operation called with what it takes of the click.
+    template <class Click, class F> std::function<void(const Click&)> adapt(F f) {
+        return [s = self(), f](const Click& c) { invokeWith(s, f, c); };
+    }
+    template <class Click, class G> std::function<bool(const Click&)> guardOf(G g) {
+        if constexpr (std::is_same_v<G, std::nullptr_t>) return {};
+        else return [s = self(), g](const Click& c) -> bool { return invokeWith(s, g, c); };
+    }
+    template <class F, class Click> static decltype(auto) invokeWith(Self* s, F f, const Click& c) {
+        if constexpr (std::is_invocable_v<F, Self*>) return std::invoke(f, s);
+        else if constexpr (std::is_invocable_v<F, Self*, int>) return std::invoke(f, s, c.index);
+        else if constexpr (std::is_invocable_v<F, Self*, rt::Event&>) return std::invoke(f, s, c.event);
+        else if constexpr (std::is_invocable_v<F, Self*, const Click&>) return std::invoke(f, s, c);
+        else return std::invoke(f, s, c.clip);
+    }
+
     static inline Screen* s_instance = nullptr;
 };
 

@@ -5,6 +5,7 @@
 
 #include "runtime/Shape.h"
 #include "runtime/Stage.h"
+#include "ui/Routing.h"
 
 namespace ui {
 
@@ -13,7 +14,24 @@ constexpr uint32_t kAlmostClear = 0x01000000;   // takes the pointer, shows noth
 }  // namespace
 
 ScreenBase::ScreenBase() = default;
-ScreenBase::~ScreenBase() = default;
+ScreenBase::~ScreenBase() { Routing::removeRowsOf(this); }
+
+namespace {
+void collectButtons(const rt::MovieClip& clip, std::vector<rt::MovieClip*>& out) {
+    for (int i = 0; i < clip.numChildren(); ++i) {
+        auto* c = dynamic_cast<rt::MovieClip*>(clip.getChildAt(i));
+        if (!c || !c->visible()) continue;
+        if (isBound(*c)) out.push_back(c);
+        collectButtons(*c, out);
+    }
+}
+}  // namespace
+
+std::vector<rt::MovieClip*> ScreenBase::buttons() const {
+    std::vector<rt::MovieClip*> out;
+    collectButtons(*this, out);
+    return out;
+}
 
 void ScreenBase::whenFrame(rt::MovieClip* clip, int frame, std::function<void()> hook) {
     if (clip) clip->addFrameHook(frame, std::move(hook));

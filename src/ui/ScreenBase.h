@@ -1,6 +1,7 @@
-// What every screen is made of besides its own handlers: one-shot frame hooks and the
-// popups it opens (bindings are in Binding.h). Screen<Self> adds the live instance and member-operation bindings on top; the
-// screens themselves hold no mechanism.
+// What every screen is made of besides its own handlers: one-shot frame hooks, the popups it
+// opens, the list of what takes a click on it now, and the end of its routed rows with it
+// (bindings are in Binding.h). Screen<Self> adds the live instance and member-operation
+// bindings on top; the screens themselves hold no mechanism.
 #pragma once
 #include <functional>
 #include <memory>
@@ -26,6 +27,10 @@ public:
     Popup* openPopup(const std::string& symbol, const std::string& instanceName, PopupPlace place = {});
     const std::vector<std::shared_ptr<Popup>>& popups() const { return m_popups; }  // open now, oldest first
     Popup* popup(const std::string& instanceName) const;                             // the newest of that name
+
+    // The clips on the screen and its popups that take a bound click or press now (shown, on
+    // a shown branch), in drawing order: what a keyboard walks through.
+    std::vector<rt::MovieClip*> buttons() const;
 
     // Runs once, the next time the clip enters the frame (after the frame's own script).
     static void whenFrame(rt::MovieClip* clip, int frame, std::function<void()> hook);
