@@ -2,6 +2,8 @@
 // files kept aside under a new name, unsafe names and unwritable folders refused.
 #include <gtest/gtest.h>
 
+#include "TakeReports.h"
+
 #include <algorithm>
 #include <fstream>
 #include <sstream>
@@ -90,12 +92,13 @@ TEST(FileStore, QuarantineKeepsEveryDamagedFileUnderANewName) {
 }
 
 TEST(FileStore, DamagedRecordOnDiskIsKeptAndTheGameStartsFromWhatItCouldRead) {
+    TakeReports said;
     TempFolder folder;
     put(folder.path() / "Nestmum2SO.json", R"({"lock":false,"arrDressMom":[0,{"sk)");
     rt::FileStore store(folder.path());
-    testing::internal::CaptureStderr();
+    said.lines.clear();
     rt::LocalStore record("Nestmum2SO", &store);
-    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string err = said.text();
     EXPECT_EQ(record.data(), nlohmann::json({{"lock", false}}));
     const auto files = filesIn(folder.path());
     ASSERT_EQ(files.size(), 1u);
@@ -105,6 +108,7 @@ TEST(FileStore, DamagedRecordOnDiskIsKeptAndTheGameStartsFromWhatItCouldRead) {
 }
 
 TEST(FileStore, UnwritableFolderFailsWritesAndIsSaidOnce) {
+    TakeReports said;
     TempFolder folder;
     put(folder.path() / "plain-file", "x");
     // A folder below a plain file can be neither made nor written, whoever runs the test.
@@ -114,10 +118,13 @@ TEST(FileStore, UnwritableFolderFailsWritesAndIsSaidOnce) {
 
     rt::LocalStore record("Nestmum2SO", &store);
     record.data()["lock"] = false;
-    testing::internal::CaptureStderr();
+    said.lines.clear();
     for (int i = 0; i < 3; ++i) EXPECT_FALSE(record.flush());
-    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string err = said.text();
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    // One line naming the file and the system's reason.
+    EXPECT_NE(err.find(store.pathOf("Nestmum2SO").string() + " could not be written (Not a directory)"), std::string::npos)
+        << err;
     EXPECT_EQ(record.data()["lock"], false);
 }
 

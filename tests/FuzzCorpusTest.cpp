@@ -3,6 +3,8 @@
 // once fixed stays fixed. Under the sanitizer build this is the same check the fuzzer makes.
 #include <gtest/gtest.h>
 
+#include "TakeReports.h"
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -27,7 +29,10 @@ TEST(FuzzCorpus, EveryKeptInputRunsThroughItsHarness) {
                 std::ifstream in(entry.path(), std::ios::binary);
                 const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
                 testing::internal::CaptureStderr();  // the loaders say what they refuse
-                h.run(bytes.data(), bytes.size());
+                {
+                    TakeReports said;
+                    h.run(bytes.data(), bytes.size());
+                }
                 testing::internal::GetCapturedStderr();
                 ++kept;
             }

@@ -2,6 +2,8 @@
 // and what can be read is kept; a failing store is said once and the record lives on.
 #include <gtest/gtest.h>
 
+#include "TakeReports.h"
+
 #include <algorithm>
 
 #include "platform/headless/MemoryStore.h"
@@ -16,6 +18,7 @@ namespace {
 size_t lineCount(const std::string& text) { return static_cast<size_t>(std::count(text.begin(), text.end(), '\n')); }
 
 TEST(LocalStore, DamagedTextIsKeptAsideAndWhatCanBeReadIsKept) {
+    TakeReports said;
     struct Case {
         const char* text;
         json expected;
@@ -36,9 +39,9 @@ TEST(LocalStore, DamagedTextIsKeptAsideAndWhatCanBeReadIsKept) {
         SCOPED_TRACE(c.text);
         MemoryStore port;
         port.texts["Nestmum2SO"] = c.text;
-        testing::internal::CaptureStderr();
+        said.lines.clear();
         rt::LocalStore record("Nestmum2SO", &port);
-        const std::string err = testing::internal::GetCapturedStderr();
+        const std::string err = said.text();
         EXPECT_EQ(record.data(), c.expected);
         EXPECT_EQ(port.texts.count("Nestmum2SO"), 0u);
         ASSERT_EQ(port.texts.count("Nestmum2SO.broken"), 1u);
@@ -49,6 +52,7 @@ TEST(LocalStore, DamagedTextIsKeptAsideAndWhatCanBeReadIsKept) {
 }
 
 TEST(LocalStore, SoundOrMissingRecordIsReadSilently) {
+    TakeReports said;
     struct Case {
         std::optional<std::string> text;
         json expected;
@@ -60,9 +64,9 @@ TEST(LocalStore, SoundOrMissingRecordIsReadSilently) {
     for (const auto& c : cases) {
         MemoryStore port;
         if (c.text) port.texts["Nestmum2SO"] = *c.text;
-        testing::internal::CaptureStderr();
+        said.lines.clear();
         rt::LocalStore record("Nestmum2SO", &port);
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(said.text(), "");
         EXPECT_EQ(record.data(), c.expected);
         EXPECT_EQ(port.texts.count("Nestmum2SO.broken"), 0u);
         // A flush writes back what was read.
@@ -72,28 +76,50 @@ TEST(LocalStore, SoundOrMissingRecordIsReadSilently) {
 }
 
 TEST(LocalStore, FailedWritesAreSaidOnceAndTheRecordLivesOn) {
+    TakeReports said;
     MemoryStore port;
     rt::LocalStore record("Nestmum2SO", &port);
     record.data()["lock"] = false;
     port.failWrites = true;
-    testing::internal::CaptureStderr();
+    said.lines.clear();
     for (int i = 0; i < 5; ++i) EXPECT_FALSE(record.flush());
-    std::string err = testing::internal::GetCapturedStderr();
+    std::string err = said.text();
     EXPECT_EQ(lineCount(err), 1u) << err;
-    EXPECT_NE(err.find("Nestmum2SO"), std::string::npos);
+    // Where the record is, the store's reason, and what that means for the player's photos.
+    EXPECT_NE(err.find("\"Nestmum2SO\" could not be written (the store refuses writes)"), std::string::npos) << err;
+    EXPECT_NE(err.find("kept only until the game closes"), std::string::npos) << err;
+    EXPECT_EQ(record.notice() + "\n", err);  // the player is told, not only the log
     EXPECT_EQ(record.data()["lock"], false);
 
-    // Once the store takes writes again the record reaches it whole; a new failure after
-    // that is a new fault and is said again, once.
+    // Once the store takes writes again the record reaches it whole and the notice goes; a
+    // new failure after that is a new fault and is said again, once.
     port.failWrites = false;
     EXPECT_TRUE(record.flush());
     EXPECT_EQ(json::parse(port.texts["Nestmum2SO"]), json({{"lock", false}}));
+    EXPECT_EQ(record.notice(), "");
     port.failWrites = true;
-    testing::internal::CaptureStderr();
+    said.lines.clear();
     record.flush();
     record.flush();
-    err = testing::internal::GetCapturedStderr();
+    err = said.text();
     EXPECT_EQ(lineCount(err), 1u) << err;
+    EXPECT_NE(record.notice().find("could not be written"), std::string::npos);
+}
+
+// What reading found stays in the notice while a write failure comes and goes beside it.
+TEST(LocalStore, AWriteFailureJoinsWhatReadingFoundAndLeavesIt) {
+    TakeReports said;
+    MemoryStore port;
+    port.texts["Nestmum2SO"] = R"({"lock":false,"arrDressMom":[0,{"sk)";
+    rt::LocalStore record("Nestmum2SO", &port);
+    const std::string found = record.notice();
+    ASSERT_NE(found.find("is damaged"), std::string::npos) << found;
+    port.failWrites = true;
+    EXPECT_FALSE(record.flush());
+    EXPECT_EQ(record.notice().find(found + "; the save record \"Nestmum2SO\" could not be written"), 0u) << record.notice();
+    port.failWrites = false;
+    EXPECT_TRUE(record.flush());
+    EXPECT_EQ(record.notice(), found);
 }
 
 TEST(LocalStore, TextsThatAreNotUtf8StillFlush) {
@@ -105,11 +131,12 @@ TEST(LocalStore, TextsThatAreNotUtf8StillFlush) {
 }
 
 TEST(LocalStore, WithoutAPortTheRecordLivesInMemory) {
+    TakeReports said;
     rt::LocalStore record("Nestmum2SO", nullptr);
     record.data()["lock"] = true;
-    testing::internal::CaptureStderr();
+    said.lines.clear();
     EXPECT_FALSE(record.flush());
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(said.text(), "");
     EXPECT_EQ(record.data()["lock"], true);
 }
 

@@ -3,6 +3,8 @@
 // all, is never overwritten, and every message names where its bytes really are.
 #include <gtest/gtest.h>
 
+#include "TakeReports.h"
+
 #include <fstream>
 
 #include <sys/stat.h>
@@ -21,6 +23,7 @@ const std::string Record = "Nestmum2SO";
 std::string nested(size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); }
 
 TEST(RecordLimits, RecordsTooLargeOrTooDeepAreKeptAsideUnread) {
+    TakeReports said;
     struct Case {
         const char* what;
         std::string text;
@@ -36,9 +39,9 @@ TEST(RecordLimits, RecordsTooLargeOrTooDeepAreKeptAsideUnread) {
         SCOPED_TRACE(c.what);
         rt::MemoryStore port;
         port.texts[Record] = c.text;
-        testing::internal::CaptureStderr();
+        said.lines.clear();
         rt::LocalStore record(Record, &port);
-        const std::string err = testing::internal::GetCapturedStderr();
+        const std::string err = said.text();
         EXPECT_EQ(record.data(), c.kept);
         EXPECT_EQ(port.texts.count(Record), 0u);
         EXPECT_EQ(port.texts[Record + ".broken"].size(), c.text.size());  // kept byte for byte
@@ -55,16 +58,17 @@ TEST(RecordLimits, RecordsTooLargeOrTooDeepAreKeptAsideUnread) {
 // Storage too full to take a copy of a large damaged record: the copy fails, and the
 // record must then stay exactly as it was, however often the game flushes.
 TEST(RecordLimits, ARecordThatCannotBeKeptAsideIsNeverOverwritten) {
+    TakeReports said;
     rt::MemoryStore port;
     const std::string damaged = R"({"lock":false,"arrDressMom":[{"skin":2},0,)";
     port.texts[Record] = damaged;
     port.failQuarantine = true;
-    testing::internal::CaptureStderr();
+    said.lines.clear();
     rt::LocalStore record(Record, &port);
     record.data()["lock"] = true;
     EXPECT_FALSE(record.flush());
     EXPECT_FALSE(record.flush());
-    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string err = said.text();
     EXPECT_TRUE(record.holdsStoredBytes());
     EXPECT_EQ(port.texts[Record], damaged);
     EXPECT_EQ(port.writes, 0);
@@ -77,9 +81,9 @@ TEST(RecordLimits, ARecordThatCannotBeKeptAsideIsNeverOverwritten) {
 
     // Room is made: the next flush copies the bytes aside first, then saves.
     port.failQuarantine = false;
-    testing::internal::CaptureStderr();
+    said.lines.clear();
     EXPECT_TRUE(record.flush());
-    const std::string later = testing::internal::GetCapturedStderr();
+    const std::string later = said.text();
     EXPECT_EQ(port.texts[Record + ".broken"], damaged);
     EXPECT_EQ(json::parse(port.texts[Record])["lock"], true);
     EXPECT_FALSE(record.holdsStoredBytes());
@@ -87,6 +91,7 @@ TEST(RecordLimits, ARecordThatCannotBeKeptAsideIsNeverOverwritten) {
 }
 
 TEST(RecordLimits, ASaveThatIsNoRegularFileIsSaidAtOnceAndLeftAlone) {
+    TakeReports said;
     struct Case {
         const char* what;
         void (*make)(const std::filesystem::path&);
@@ -100,13 +105,13 @@ TEST(RecordLimits, ASaveThatIsNoRegularFileIsSaidAtOnceAndLeftAlone) {
         rt::FileStore store(dir.path());
         const std::filesystem::path file = store.pathOf(Record);
         c.make(file);
-        testing::internal::CaptureStderr();
+        said.lines.clear();
         {
             rt::LocalStore record(Record, &store);  // a FIFO would block here if it were opened for reading
             EXPECT_TRUE(record.holdsStoredBytes());
             EXPECT_FALSE(record.flush());
         }
-        const std::string err = testing::internal::GetCapturedStderr();
+        const std::string err = said.text();
         EXPECT_NE(err.find(file.string() + " is not a regular file"), std::string::npos) << err;
         EXPECT_FALSE(std::filesystem::is_regular_file(file));  // not replaced by a record
         EXPECT_TRUE(std::filesystem::exists(file));
@@ -114,6 +119,7 @@ TEST(RecordLimits, ASaveThatIsNoRegularFileIsSaidAtOnceAndLeftAlone) {
 }
 
 TEST(RecordLimits, AnOversizedFileIsReadNoFurtherThanTheLimitAndKeptAside) {
+    TakeReports said;
     TempFolder dir;
     rt::FileStore store(dir.path());
     {
@@ -121,9 +127,9 @@ TEST(RecordLimits, AnOversizedFileIsReadNoFurtherThanTheLimitAndKeptAside) {
         out << std::string(rt::StorePort::MaxRecordBytes * 3, '[');
     }
     EXPECT_EQ(store.read(Record)->size(), rt::StorePort::MaxRecordBytes + 1);
-    testing::internal::CaptureStderr();
+    said.lines.clear();
     rt::LocalStore record(Record, &store);
-    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string err = said.text();
     EXPECT_EQ(record.data(), json::object());
     EXPECT_FALSE(std::filesystem::exists(store.pathOf(Record)));
     EXPECT_NE(err.find("is larger than 4 MB"), std::string::npos) << err;

@@ -2,6 +2,8 @@
 // is kept aside, the fault is said on stderr, and the game goes on with what can be read.
 #include <gtest/gtest.h>
 
+#include "TakeReports.h"
+
 #include <filesystem>
 #include <fstream>
 
@@ -74,6 +76,7 @@ TEST(SaveRecordShape, RepairsWhatCannotBeReadAndKeepsTheRest) {
 }
 
 TEST(SaveRecordShape, AFileOfTheWrongShapeIsKeptAsideAndRepaired) {
+    TakeReports reports;
     fs::path dir = fs::temp_directory_path() / ("nestmum2-shape-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     rt::FileStore store(dir);
@@ -83,13 +86,15 @@ TEST(SaveRecordShape, AFileOfTheWrongShapeIsKeptAsideAndRepaired) {
     std::string text = damaged.dump();
     ASSERT_TRUE(store.write("Nestmum2SO", text));
 
-    testing::internal::CaptureStderr();
     rt::LocalStore record("Nestmum2SO", &store);
     DataGame::reset();
     DataGame::init(&record);
-    std::string said = testing::internal::GetCapturedStderr();
+    std::string said = reports.text();
     EXPECT_NE(said.find("wrong shape"), std::string::npos) << said;
     EXPECT_NE(said.find("arrDressMom[2]"), std::string::npos) << said;
+    // The player is told too (the web page shows the notice), with what was lost.
+    EXPECT_NE(record.notice().find("wrong shape"), std::string::npos) << record.notice();
+    EXPECT_NE(record.notice().find("1 photo could not be read and was dropped"), std::string::npos) << record.notice();
 
     int kept = 0;
     for (auto& e : fs::directory_iterator(dir))

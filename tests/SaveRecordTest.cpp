@@ -2,6 +2,8 @@
 // child kind, deleting, the unlock, flushing at once, and records of unexpected shapes.
 #include <gtest/gtest.h>
 
+#include "TakeReports.h"
+
 #include <memory>
 
 #include "platform/headless/MemoryStore.h"
@@ -243,6 +245,7 @@ TEST_F(SaveRecord, PhotosSavedInOneStoreAreReadByTheNext) {
 // Records this game never writes: every operation keeps going, reads what it can, and
 // never writes outside a list.
 TEST_F(SaveRecord, RecordsOfOtherShapesNeverBreakAnOperation) {
+    TakeReports said;  // each repair is said
     json photos = json::array({json::object(), kMomSaved, kMomSaved, kMomSaved, kMomSaved});
     const json cases[] = {
         json{{"arrDressMom", "not a list"}},

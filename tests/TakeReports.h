@@ -14,6 +14,13 @@ struct TakeReports {
 
     std::vector<std::string> lines;
 
+    // Every line taken so far, each ended by a newline, as stderr would have shown them.
+    std::string text() const {
+        std::string all;
+        for (const std::string& line : lines) all += line + '\n';
+        return all;
+    }
+
 private:
     rt::ReportSink m_old;
 };

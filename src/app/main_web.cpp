@@ -41,6 +41,8 @@ namespace {
 void mark(const char* name) { nest_mark(name); }
 
 constexpr double TickMs = 1000.0 / rt::Stage::FrameRate;
+
+std::string statusLine(const std::string& recordNotice) { return "Your saved game: " + recordNotice + "."; }
 const char* const SettingsFolder = "/tmp";     // where the page's settings text is laid down for its reader
 
 // ---- the application ----------------------------------------------------------------
@@ -236,13 +238,17 @@ void WebApp::save() {
     showRecordNotice();
 }
 
-// What the record has to tell the player (a damaged save, and where its bytes are) goes on
-// the page: the console is no place for the player.
+// What the record has to tell the player (a damaged save, and where its bytes are; a save
+// that could not be written) goes on the page: the console is no place for the player. Once
+// a write succeeds again, its notice goes.
 void WebApp::showRecordNotice() {
     rt::LocalStore* record = m_session ? m_session->record() : nullptr;
-    if (!record || record->notice() == m_shownNotice) return;
-    m_shownNotice = record->notice();
-    m_page.showStatus("Your saved game: " + m_shownNotice + ".");
+    if (!record) return;
+    std::string notice = record->notice();
+    if (notice == m_shownNotice) return;
+    if (!m_shownNotice.empty()) m_page.clearStatus(statusLine(m_shownNotice));
+    m_shownNotice = std::move(notice);
+    if (!m_shownNotice.empty()) m_page.showStatus(statusLine(m_shownNotice));
 }
 
 // ---- the tick loop ------------------------------------------------------------------

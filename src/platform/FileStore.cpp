@@ -4,6 +4,7 @@
 #include "platform/RegularFile.h"
 
 #include <cerrno>
+#include <cstring>
 #include <ctime>
 
 #include <fcntl.h>
@@ -99,8 +100,14 @@ std::string FileStore::whyUnreadable(const std::string&) { return m_unreadable; 
 
 std::string FileStore::whereIs(const std::string& name) { return pathOf(name).string(); }
 
+std::string FileStore::whyNotWritten(const std::string&) { return m_notWritten; }
+
 bool FileStore::write(const std::string& name, const std::string& text) {
-    if (!isSafeName(name)) return false;
+    m_notWritten.clear();
+    if (!isSafeName(name)) {
+        m_notWritten = "not a plain file name";
+        return false;
+    }
     std::error_code ec;
     fs::create_directories(m_dir, ec);  // the folder may have been removed while the game ran
 
@@ -109,10 +116,21 @@ bool FileStore::write(const std::string& name, const std::string& text) {
                                    std::to_string(++m_writeCount));
     ::unlink(temp.c_str());
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
+    if (fd < 0) {
+        m_notWritten = std::strerror(errno);
+        return false;
+    }
     bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (!ok || ::rename(temp.c_str(), target.c_str()) != 0) {
+    if (!ok) m_notWritten = std::strerror(errno);
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        m_notWritten = std::strerror(errno);
+    }
+    if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
+        ok = false;
+        m_notWritten = std::strerror(errno);
+    }
+    if (!ok) {
         ::unlink(temp.c_str());
         return false;
     }

@@ -20,6 +20,7 @@ public:
     bool write(const std::string& name, const std::string& text) override;  // false when the folder cannot be written
     std::string quarantine(const std::string& name) override;               // "<dir>/<name>.broken-<UTC time>.json", or "" when it failed
     std::string whyUnreadable(const std::string& name) override;            // "is not a regular file", ...
+    std::string whyNotWritten(const std::string& name) override;            // the system's reason for the last failed write
     std::string whereIs(const std::string& name) override;                  // the file's path
 
     const std::filesystem::path& dir() const { return m_dir; }
@@ -30,6 +31,7 @@ private:
     std::filesystem::path m_dir;
     unsigned m_writeCount = 0;
     std::string m_unreadable;   // why the last read found a record it could not read
+    std::string m_notWritten;   // why the last write failed
 };
 
 }  // namespace rt

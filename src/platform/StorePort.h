@@ -17,15 +17,20 @@ public:
     // Writes the whole record so that a crash at any moment leaves either the old or the
     // new text. Returns false when it could not be written.
     virtual bool write(const std::string& name, const std::string& text) = 0;
-    // Keeps a record that could not be understood aside under a new name, taking it away
-    // from its own; returns that new name, or "" when it could not (it then stays where it was).
+    // Keeps a copy of a record that could not be understood under a new name, leaving the
+    // record itself in place until a write replaces it: some readable record is there at
+    // every moment. Returns the copy's name, or "" when no copy could be made.
     virtual std::string quarantine(const std::string& name) = 0;
 
     // After read gave nullopt: why a record that is there could not be read ("is not a
     // regular file"), or "" when there simply is none.
     virtual std::string whyUnreadable(const std::string&) { return {}; }
+    // After write gave false: the system's reason ("No space left on device"), or "".
+    virtual std::string whyNotWritten(const std::string&) { return {}; }
     // Where the record's bytes lie, for messages: a file path, a storage key.
     virtual std::string whereIs(const std::string& name) { return "\"" + name + "\""; }
+    // How long what could not be written lives on, said to the player.
+    virtual std::string keptUntil() const { return "until the game closes"; }
 };
 
 }  // namespace rt

@@ -4,11 +4,11 @@
 // write is said once and the game plays on from memory.
 #include "runtime/LocalStore.h"
 
-#include <cstdio>
 #include <utility>
 #include <vector>
 
 #include "platform/StorePort.h"
+#include "runtime/Report.h"
 
 namespace rt {
 
@@ -122,7 +122,23 @@ LocalStore::LocalStore(std::string name, StorePort* port) : m_name(std::move(nam
 
 void LocalStore::say(const std::string& message, bool replacesNotice) {
     if (replacesNotice || m_notice.empty()) m_notice = message;
-    std::fprintf(stderr, "nestmum2: %s\n", message.c_str());
+    report(message);
+}
+
+void LocalStore::tell(const std::string& message) { say(message); }
+
+std::string LocalStore::notice() const {
+    if (m_notice.empty()) return m_writeNotice;
+    if (m_writeNotice.empty()) return m_notice;
+    return m_notice + "; " + m_writeNotice;
+}
+
+void LocalStore::sayWriteFailure() {
+    const std::string why = m_port->whyNotWritten(m_name);
+    m_writeNotice = "the save record " + m_port->whereIs(m_name) + " could not be written" +
+                    (why.empty() ? std::string() : " (" + why + ")") +
+                    ": the photos and changes since then are kept only " + m_port->keptUntil();
+    report(m_writeNotice);
 }
 
 std::string LocalStore::keepAside() {
@@ -162,12 +178,12 @@ bool LocalStore::flush() {
     // Replacing bad UTF-8 keeps dump() from throwing on a text the game put in.
     const std::string text = m_data.dump(-1, ' ', false, json::error_handler_t::replace);
     const bool written = m_port->write(m_name, text);
-    if (written) m_stored = false;  // what is stored now is the game's own
-    if (!written && !m_warnedWriteFailure)
-        std::fprintf(stderr,
-                     "nestmum2: the save record \"%s\" could not be written; the game goes on and "
-                     "keeps it in memory\n",
-                     m_name.c_str());
+    if (written) {
+        m_stored = false;  // what is stored now is the game's own
+        m_writeNotice.clear();
+    } else if (!m_warnedWriteFailure) {
+        sayWriteFailure();
+    }
     // Said once per run of failures, so a full disk does not flood the log every flush.
     m_warnedWriteFailure = !written;
     return written;

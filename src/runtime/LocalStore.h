@@ -14,7 +14,7 @@ public:
     static constexpr int MaxDepth = 16;   // the game's record nests 3 levels deep
 
     // Reads the record from the port. A record that cannot be understood (damaged, too
-    // large, nested too deep) is kept aside by the port, said so on stderr, and the record
+    // large, nested too deep) is kept aside by the port, said so (rt::report), and the record
     // starts from what could be read. When it cannot be kept aside, or cannot be read at
     // all, the stored bytes are held: never overwritten, the game playing on from memory,
     // until a later flush manages to keep them aside.
@@ -23,24 +23,34 @@ public:
     const std::string& name() const { return m_name; }
     nlohmann::json& data() { return m_data; }                // a JSON object: key -> value
     const nlohmann::json& data() const { return m_data; }
-    bool flush();                                            // false when not written (said once on stderr)
+    // Writes the whole record; false when it was not written. A failure is said once per run
+    // of failures, naming where the record is and the system's reason, and stays in the
+    // notice until a write succeeds again.
+    bool flush();
     // Keeps the text on disk aside under a new name (before a repaired record replaces it);
     // returns that name, or "" when nothing was kept (then the stored text is held).
     std::string keepAside();
 
     bool holdsStoredBytes() const { return m_held; }         // the stored record is left alone
-    // What was last said to the player about the record ("" when nothing): the web page
-    // shows it, since its console is no place for the player.
-    const std::string& notice() const { return m_notice; }
+    // Says a line about what reading the record found (a repair, photos dropped) and keeps
+    // it in the notice.
+    void tell(const std::string& message);
+
+    // What the player should know about the record now ("" when nothing): what reading it
+    // found, then why it is not being saved. The web page shows it, since its console is
+    // no place for the player.
+    std::string notice() const;
 
 private:
     void say(const std::string& message, bool replacesNotice = true);
     bool retryKeepAside();
+    void sayWriteFailure();
 
     std::string m_name;
     StorePort* m_port = nullptr;
     nlohmann::json m_data = nlohmann::json::object();
-    std::string m_notice;
+    std::string m_notice;             // what reading found
+    std::string m_writeNotice;        // why the last flush wrote nothing; cleared by a write
     bool m_stored = false;            // the port held a record when it was opened, not yet kept aside
     bool m_held = false;              // that record must not be overwritten
     bool m_canRetry = false;          // keeping it aside may work later (not for what cannot be read)

@@ -8,8 +8,6 @@
 #include "state/DataGame.h"
 #include "state/SaveRecordShape.h"
 
-#include <cstdio>
-
 #include <algorithm>
 #include <cctype>
 #include <utility>
@@ -132,6 +130,34 @@ json& writableList(json& data, const char* key) {
     return list;
 }
 
+// Album slots that hold anything but a free mark in some look list: what the player sees as
+// photos, readable or not.
+int slotsInUse(const json& data) {
+    if (!data.is_object()) return 0;
+    int used = 0;
+    for (size_t slot = 1; slot <= static_cast<size_t>(kAlbumSlots); ++slot) {
+        bool inUse = false;
+        for (const char* key : {kDad, kMom, kChild1, kChild2}) {
+            auto it = data.find(key);
+            if (it == data.end() || !it->is_array() || slot >= it->size()) continue;
+            const json& v = (*it)[slot];
+            if (!(v.is_number() && v.get<double>() == 0)) inUse = true;
+        }
+        if (inUse) ++used;
+    }
+    return used;
+}
+
+// Slots the album shows as photos: the mother's entry is a look record (see isSlotFree).
+int photosShown(const json& data) {
+    auto it = data.is_object() ? data.find(kMom) : data.end();
+    if (it == data.end() || !it->is_array()) return 0;
+    int shown = 0;
+    for (size_t slot = 1; slot <= static_cast<size_t>(kAlbumSlots) && slot < it->size(); ++slot)
+        if ((*it)[slot].is_object()) ++shown;
+    return shown;
+}
+
 void flushRecord() {
     if (DataGame::SONestmum2) DataGame::SONestmum2->flush();
 }
@@ -175,16 +201,21 @@ void DataGame::init(rt::LocalStore* record) {
     if (!record) return;
     // Values of another shape than the game writes: the file is kept as it was under a new
     // name, and the game goes on with what can be read.
+    const int photosBefore = slotsInUse(record->data());
     std::vector<std::string> faults = SaveRecordShape::repair(record->data());
     if (faults.empty()) return;
+    const int dropped = photosBefore - photosShown(record->data());
     std::string kept = record->keepAside();
     std::string list;
     for (size_t i = 0; i < faults.size() && i < 5; ++i) list += (i ? "; " : "") + faults[i];
     if (faults.size() > 5) list += "; and " + std::to_string(faults.size() - 5) + " more";
     // A record already kept aside as unreadable has no file left to keep.
     std::string where = kept.empty() ? std::string() : "kept the file as " + kept + "; ";
-    std::fprintf(stderr, "nestmum2: the save record had values of the wrong shape (%s); %sgoing on with the rest\n",
-                 list.c_str(), where.c_str());
+    std::string lost = dropped <= 0 ? std::string()
+                       : dropped == 1 ? "1 photo could not be read and was dropped; "
+                                      : std::to_string(dropped) + " photos could not be read and were dropped; ";
+    record->tell("the save record had values of the wrong shape (" + list + "); " + where + lost +
+                 "going on with the rest");
     record->flush();
 }
 

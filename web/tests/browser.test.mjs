@@ -9,6 +9,7 @@ import { fileURLToPath } from 'node:url';
 import {
   dump, expect, hold, launch, nodeAt, openGame, pagePoint, press, readIfExists, run, skip, step, stepUntil, windowOf,
 } from './harness.mjs';
+import { saveTests } from './save.mjs';
 import { wholeGameTests } from './whole-game.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
@@ -498,6 +499,7 @@ const tests = [
   }],
 ];
 
+tests.push(...saveTests);
 tests.push(...wholeGameTests);
 
 const base = process.argv[2];

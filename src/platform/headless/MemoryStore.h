@@ -28,6 +28,7 @@ public:
         texts[name] = text;
         return true;
     }
+    std::string whyNotWritten(const std::string&) override { return failWrites ? "the store refuses writes" : ""; }
     std::string quarantine(const std::string& name) override {
         auto it = texts.find(name);
         if (it == texts.end() || failQuarantine) return {};

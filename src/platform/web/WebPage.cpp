@@ -66,6 +66,14 @@ EM_JS(void, nest_page_status, (const char* message), {
     }
 });
 
+EM_JS(void, nest_page_status_clear, (const char* message), {
+    var box = document.getElementById('notice');
+    if (box && box.textContent === UTF8ToString(message)) {
+        box.textContent = '';
+        box.hidden = true;
+    }
+});
+
 namespace web {
 
 WebPage::WebPage() {
@@ -91,6 +99,7 @@ std::optional<std::string> WebPage::settingsText() const {
 void WebPage::showFailure(const std::string& message) { nest_page_message(message.c_str(), 1); }
 void WebPage::showNotice(const std::string& message) { nest_page_message(message.c_str(), 0); }
 void WebPage::showStatus(const std::string& message) { nest_page_status(message.c_str()); }
+void WebPage::clearStatus(const std::string& message) { nest_page_status_clear(message.c_str()); }
 
 void WebPage::visibilityChanged(bool hidden) {
     if (m_visibility) m_visibility(hidden);

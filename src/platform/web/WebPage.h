@@ -22,6 +22,7 @@ public:
     void showFailure(const std::string& message);       // shown over the canvas and on the console
     void showNotice(const std::string& message);        // shown over the canvas
     void showStatus(const std::string& message);        // a line under the game that lets play go on (and on the console)
+    void clearStatus(const std::string& message);       // takes that line away, unless another has replaced it
 
     void visibilityChanged(bool hidden);                // called from the page's listeners
     void left();

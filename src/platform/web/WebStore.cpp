@@ -17,11 +17,17 @@ EM_JS(char*, nest_store_read, (const char* name), {
     return out;
 });
 
+// 1 written; 2 the storage is full; 3 the browser refuses this page its storage; 0 any
+// other refusal.
 EM_JS(int, nest_store_write, (const char* name, const char* text), {
     try {
         window.localStorage.setItem(UTF8ToString(name), UTF8ToString(text));
         return 1;
     } catch (e) {
+        var kind = e && e.name;
+        if (kind === 'QuotaExceededError' || kind === 'NS_ERROR_DOM_QUOTA_REACHED' || (e && (e.code === 22 || e.code === 1014)))
+            return 2;
+        if (kind === 'SecurityError') return 3;
         return 0;
     }
 });
@@ -60,7 +66,17 @@ std::optional<std::string> WebStore::read(const std::string& name) {
 }
 
 bool WebStore::write(const std::string& name, const std::string& text) {
-    return nest_store_write(name.c_str(), text.c_str()) != 0;
+    m_lastWrite = nest_store_write(name.c_str(), text.c_str());
+    return m_lastWrite == 1;
+}
+
+std::string WebStore::whyNotWritten(const std::string&) {
+    switch (m_lastWrite) {
+    case 1: return {};
+    case 2: return "this browser's storage for the game is full";
+    case 3: return "this browser does not let the page keep data";
+    default: return "this browser's storage refused it";
+    }
 }
 
 std::string WebStore::quarantine(const std::string& name) { return ownedText(nest_store_quarantine(name.c_str())); }
