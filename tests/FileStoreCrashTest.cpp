@@ -1,16 +1,20 @@
 // A process killed at any moment while it saves leaves a record that reads back whole: a
 // child flushes a growing record in a tight loop and is killed at random moments, again
 // and again; after each kill the record must parse, hold a consistent state, and hold at
-// least every write the child had reported done.
+// least every write the child had reported done. The same for a damaged record being kept
+// aside and replaced by what could be read of it: some readable record is there throughout.
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fstream>
 #include <random>
+#include <sstream>
 
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "TakeReports.h"
 #include "TempFolder.h"
 #include "platform/FileStore.h"
 #include "runtime/LocalStore.h"
@@ -34,6 +38,33 @@ namespace {
         if (!record.flush()) ::_exit(2);
         if (::write(reportFd, &next, sizeof next) != static_cast<ssize_t>(sizeof next)) ::_exit(3);
     }
+}
+
+// A record cut short after two photos' worth of entries: what can be read of it is the
+// unlock and the mother's list.
+const std::string kDamaged = R"({"lock":false,"arrDressMom":[0,{"skin":1},{"skin":3}],"arrDressDad":[0,{"sk)";
+const json kSalvaged = json{{"lock", false}, {"arrDressMom", {0, {{"skin", 1}}, {{"skin", 3}}}}};
+
+// Runs in the child: again and again, a new damaged record is put in place (atomically,
+// so that only the game's own handling is under test) and opened as the game opens it,
+// with its first flush; each record is reported once it is in place.
+[[noreturn]] void openDamagedForever(const std::filesystem::path& dir, int reportFd) {
+    TakeReports quiet;
+    for (int n = 1;; ++n) {
+        const std::string name = "Record" + std::to_string(n);
+        rt::FileStore store(dir);
+        if (!store.write(name, kDamaged)) ::_exit(2);
+        if (::write(reportFd, &n, sizeof n) != static_cast<ssize_t>(sizeof n)) ::_exit(3);
+        rt::LocalStore record(name, &store);
+        record.flush();
+    }
+}
+
+std::string contentOf(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 // The highest flush the child reported finished before it died.
@@ -93,6 +124,59 @@ TEST(FileStoreCrash, KilledWhileSavingTheRecordStaysWhole) {
             ASSERT_EQ(entry.path().filename(), "Nestmum2SO.json");
     }
     EXPECT_GE(roundsWithProgress, 100);
+}
+
+TEST(FileStoreCrash, KilledWhileKeepingADamagedRecordAsideSomeReadableRecordIsThere) {
+    TempFolder folder;
+    std::mt19937 random(20261225u);
+    std::uniform_int_distribution<int> delayMicros(0, 30000);
+    int recordsChecked = 0, replacedRecords = 0;
+
+    for (int round = 0; round < 150; ++round) {
+        const std::filesystem::path dir = folder.path() / ("round" + std::to_string(round));
+        std::filesystem::create_directories(dir);
+        int pipeFds[2];
+        ASSERT_EQ(::pipe(pipeFds), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(pipeFds[0]);
+            openDamagedForever(dir, pipeFds[1]);
+        }
+        ::close(pipeFds[1]);
+        pollfd ready{pipeFds[0], POLLIN, 0};
+        ::poll(&ready, 1, 5000);
+        ::usleep(static_cast<useconds_t>(delayMicros(random)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself, status " << status;
+        const int reported = lastReported(pipeFds[0]);
+        ::close(pipeFds[0]);
+        ASSERT_GE(reported, 1);
+
+        // Every record put in place is still there: either the damaged text itself (it will
+        // be salvaged on the next start), or what could be read of it, with the damaged
+        // text kept aside byte for byte.
+        for (int n = 1; n <= reported; ++n) {
+            SCOPED_TRACE("round " + std::to_string(round) + ", record " + std::to_string(n));
+            const std::string name = "Record" + std::to_string(n);
+            const std::filesystem::path file = dir / (name + ".json");
+            ASSERT_TRUE(std::filesystem::is_regular_file(file)) << "no readable record: the salvage was lost";
+            const std::string text = contentOf(file);
+            ++recordsChecked;
+            if (text == kDamaged) continue;
+            ASSERT_EQ(json::parse(text, nullptr, false), kSalvaged) << text;
+            ++replacedRecords;
+            bool kept = false;
+            for (const auto& entry : std::filesystem::directory_iterator(dir))
+                if (entry.path().filename().string().rfind(name + ".broken-", 0) == 0)
+                    kept = kept || contentOf(entry.path()) == kDamaged;
+            ASSERT_TRUE(kept) << "the damaged text was replaced before a copy of it was kept";
+        }
+    }
+    EXPECT_GE(replacedRecords, 100);
+    EXPECT_GE(recordsChecked, replacedRecords);
 }
 
 }  // namespace

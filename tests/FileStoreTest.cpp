@@ -74,11 +74,11 @@ TEST(FileStore, QuarantineKeepsEveryDamagedFileUnderANewName) {
     EXPECT_EQ(store.quarantine("Nestmum2SO"), "");  // nothing to keep
     std::vector<std::string> kept;
     for (const std::string text : {"first damage", "second damage", "third damage"}) {
-        put(store.pathOf("Nestmum2SO"), text);
+        ASSERT_TRUE(store.write("Nestmum2SO", text));  // replaced, as every record is
         const std::string name = store.quarantine("Nestmum2SO");
         ASSERT_FALSE(name.empty());
         EXPECT_EQ(contentOf(name), text);
-        EXPECT_EQ(store.read("Nestmum2SO"), std::nullopt);
+        EXPECT_EQ(store.read("Nestmum2SO"), text) << "the record stays until it is written over";
         const std::string file = fs::path(name).filename().string();
         EXPECT_EQ(file.rfind("Nestmum2SO.broken-", 0), 0u) << file;
         EXPECT_EQ(fs::path(name).extension(), ".json");
@@ -88,7 +88,7 @@ TEST(FileStore, QuarantineKeepsEveryDamagedFileUnderANewName) {
     // Quarantined within the same second, none replaced another.
     EXPECT_EQ(contentOf(kept[0]), "first damage");
     EXPECT_EQ(contentOf(kept[1]), "second damage");
-    EXPECT_EQ(filesIn(folder.path()).size(), 3u);
+    EXPECT_EQ(filesIn(folder.path()).size(), 4u);
 }
 
 TEST(FileStore, DamagedRecordOnDiskIsKeptAndTheGameStartsFromWhatItCouldRead) {
@@ -101,8 +101,11 @@ TEST(FileStore, DamagedRecordOnDiskIsKeptAndTheGameStartsFromWhatItCouldRead) {
     const std::string err = said.text();
     EXPECT_EQ(record.data(), nlohmann::json({{"lock", false}}));
     const auto files = filesIn(folder.path());
-    ASSERT_EQ(files.size(), 1u);
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files[1], "Nestmum2SO.json");
+    EXPECT_EQ(contentOf(folder.path() / files[0]), R"({"lock":false,"arrDressMom":[0,{"sk)");
     EXPECT_NE(err.find(files[0]), std::string::npos) << err;  // the message names the kept file
+    EXPECT_EQ(store.read("Nestmum2SO"), R"({"lock":false})");  // written in place at once
     EXPECT_TRUE(record.flush());
     EXPECT_EQ(filesIn(folder.path()).size(), 2u);
 }

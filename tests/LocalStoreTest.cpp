@@ -43,7 +43,8 @@ TEST(LocalStore, DamagedTextIsKeptAsideAndWhatCanBeReadIsKept) {
         rt::LocalStore record("Nestmum2SO", &port);
         const std::string err = said.text();
         EXPECT_EQ(record.data(), c.expected);
-        EXPECT_EQ(port.texts.count("Nestmum2SO"), 0u);
+        // What could be read replaced the damage at once, after the copy was made.
+        EXPECT_EQ(json::parse(port.texts["Nestmum2SO"]), c.expected);
         ASSERT_EQ(port.texts.count("Nestmum2SO.broken"), 1u);
         EXPECT_EQ(port.texts["Nestmum2SO.broken"], c.text);  // kept byte for byte
         EXPECT_EQ(lineCount(err), 1u) << err;

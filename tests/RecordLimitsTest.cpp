@@ -43,7 +43,7 @@ TEST(RecordLimits, RecordsTooLargeOrTooDeepAreKeptAsideUnread) {
         rt::LocalStore record(Record, &port);
         const std::string err = said.text();
         EXPECT_EQ(record.data(), c.kept);
-        EXPECT_EQ(port.texts.count(Record), 0u);
+        EXPECT_EQ(json::parse(port.texts[Record]), c.kept);
         EXPECT_EQ(port.texts[Record + ".broken"].size(), c.text.size());  // kept byte for byte
         EXPECT_NE(err.find("kept as Nestmum2SO.broken"), std::string::npos) << err.substr(0, 300);
         EXPECT_LT(err.size(), 400u);
@@ -131,7 +131,7 @@ TEST(RecordLimits, AnOversizedFileIsReadNoFurtherThanTheLimitAndKeptAside) {
     rt::LocalStore record(Record, &store);
     const std::string err = said.text();
     EXPECT_EQ(record.data(), json::object());
-    EXPECT_FALSE(std::filesystem::exists(store.pathOf(Record)));
+    EXPECT_EQ(store.read(Record), "{}");
     EXPECT_NE(err.find("is larger than 4 MB"), std::string::npos) << err;
     int kept = 0;
     for (auto& e : std::filesystem::directory_iterator(dir.path()))

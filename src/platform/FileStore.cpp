@@ -1,5 +1,6 @@
 // Files of the folder store. Writes go to a hidden temp file beside the target and are
-// renamed over it only once they are on disk; readers never see a half-written record.
+// renamed over it only once they are on disk; readers never see a half-written record. A
+// damaged record is kept aside under a second name before anything replaces it.
 #include "platform/FileStore.h"
 #include "platform/RegularFile.h"
 
@@ -51,17 +52,42 @@ std::string utcStamp() {
     return text;
 }
 
-// Moves from to a name that does not exist yet; never replaces a file already kept aside.
-bool moveToNewName(const fs::path& from, const fs::path& to) {
-    if (::link(from.c_str(), to.c_str()) == 0) {
-        ::unlink(from.c_str());  // should this fail, the copy is kept all the same
-        return true;
+// Copies the bytes of from to a temp file beside it, on disk before it is named.
+bool copyToTemp(const fs::path& from, const fs::path& temp) {
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (in < 0) return false;
+    const int out = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    bool ok = out >= 0;
+    char buffer[1 << 16];
+    while (ok) {
+        const ssize_t n = ::read(in, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        ok = writeAll(out, std::string(buffer, static_cast<size_t>(n)));
     }
+    ::close(in);
+    if (out >= 0) {
+        ok = ::fsync(out) == 0 && ok;
+        ok = ::close(out) == 0 && ok;
+    }
+    if (!ok) ::unlink(temp.c_str());
+    return ok;
+}
+
+// Gives the bytes of from a second name that did not exist yet, and leaves from in place:
+// a hard link where the file system has them (the record is only ever replaced by a
+// rename, so the kept name goes on holding these bytes), else a copy.
+bool keepUnderNewName(const fs::path& from, const fs::path& to, const fs::path& temp) {
+    if (::link(from.c_str(), to.c_str()) == 0) return true;
     if (errno == EEXIST) return false;
-    // No hard links here (some file systems): check, then rename.
     std::error_code ec;
-    if (fs::exists(to, ec) || ec) return false;
-    return ::rename(from.c_str(), to.c_str()) == 0;
+    if (fs::exists(to, ec) || ec || !copyToTemp(from, temp)) return false;
+    const bool named = ::link(temp.c_str(), to.c_str()) == 0 || (!fs::exists(to, ec) && ::rename(temp.c_str(), to.c_str()) == 0);
+    ::unlink(temp.c_str());
+    return named;
 }
 
 }  // namespace
@@ -144,9 +170,11 @@ std::string FileStore::quarantine(const std::string& name) {
     std::error_code ec;
     if (!fs::exists(file, ec)) return {};
     const std::string stem = name + ".broken-" + utcStamp();
+    const fs::path temp = m_dir / ("." + name + kTempMarker + std::to_string(::getpid()) + "-" +
+                                   std::to_string(++m_writeCount));
     for (int n = 0; n < 1000; ++n) {
         const fs::path kept = m_dir / (stem + (n == 0 ? "" : "-" + std::to_string(n)) + ".json");
-        if (moveToNewName(file, kept)) {
+        if (keepUnderNewName(file, kept, temp)) {
             syncFolder(m_dir);
             return kept.string();
         }

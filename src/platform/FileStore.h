@@ -18,7 +18,7 @@ public:
     // nullopt when absent, unreadable, no regular file or a bad name; at most MaxRecordBytes + 1 bytes.
     std::optional<std::string> read(const std::string& name) override;
     bool write(const std::string& name, const std::string& text) override;  // false when the folder cannot be written
-    std::string quarantine(const std::string& name) override;               // "<dir>/<name>.broken-<UTC time>.json", or "" when it failed
+    std::string quarantine(const std::string& name) override;               // a copy "<dir>/<name>.broken-<UTC time>.json", or "" when it failed
     std::string whyUnreadable(const std::string& name) override;            // "is not a regular file", ...
     std::string whyNotWritten(const std::string& name) override;            // the system's reason for the last failed write
     std::string whereIs(const std::string& name) override;                  // the file's path

@@ -1,6 +1,6 @@
 // The persistent key-value record: read once from the store port, kept in memory as a JSON
-// object, written whole on flush. A damaged text is kept aside by the port and what can be
-// read of it is kept; a text that cannot be kept aside is held, never overwritten; a failed
+// object, written whole on flush. A damaged text is copied aside by the port, then what can
+// be read of it replaces it; a text that cannot be kept aside is held, never overwritten; a failed
 // write is said once and the game plays on from memory.
 #include "runtime/LocalStore.h"
 
@@ -115,9 +115,13 @@ LocalStore::LocalStore(std::string name, StorePort* port) : m_name(std::move(nam
         say("the save record " + where + " " + fault + " and could not be copied aside; it stays there untouched, " +
             std::to_string(m_data.size()) + " readable entries recovered; the game plays on and saves nothing "
             "over it");
-    else
+    else {
         say("the save record " + where + " " + fault + "; it is kept as " + kept + "; " + std::to_string(m_data.size()) +
             " readable entries recovered");
+        // With the copy safe, what could be read replaces the damage now rather than at the
+        // game's first save: a start cut short then still finds the recovered photos.
+        flush();
+    }
 }
 
 void LocalStore::say(const std::string& message, bool replacesNotice) {

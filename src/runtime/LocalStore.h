@@ -14,10 +14,10 @@ public:
     static constexpr int MaxDepth = 16;   // the game's record nests 3 levels deep
 
     // Reads the record from the port. A record that cannot be understood (damaged, too
-    // large, nested too deep) is kept aside by the port, said so (rt::report), and the record
-    // starts from what could be read. When it cannot be kept aside, or cannot be read at
-    // all, the stored bytes are held: never overwritten, the game playing on from memory,
-    // until a later flush manages to keep them aside.
+    // large, nested too deep) is copied aside by the port, said so (rt::report), and what
+    // could be read is written in its place at once. When it cannot be kept aside, or cannot
+    // be read at all, the stored bytes are held: never overwritten, the game playing on from
+    // memory, until a later flush manages to keep them aside.
     LocalStore(std::string name, StorePort* port);
 
     const std::string& name() const { return m_name; }
@@ -27,8 +27,8 @@ public:
     // of failures, naming where the record is and the system's reason, and stays in the
     // notice until a write succeeds again.
     bool flush();
-    // Keeps the text on disk aside under a new name (before a repaired record replaces it);
-    // returns that name, or "" when nothing was kept (then the stored text is held).
+    // Keeps a copy of the text on disk under a new name, before a repaired record replaces
+    // it; returns that name, or "" when nothing was kept (then the stored text is held).
     std::string keepAside();
 
     bool holdsStoredBytes() const { return m_held; }         // the stored record is left alone

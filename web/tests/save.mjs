@@ -61,6 +61,22 @@ export const saveTests = [
     }
   }],
 
+  ['a damaged record is copied aside and what could be read takes its place as soon as the game opens it', async ({ browser, base }) => {
+    const { ctx, page } = await openGame(browser, base, { query: 'settings.json' });
+    const damaged = '{"lock":false,"arrDressMom":[0,{"skin":2}],"genderChildren":["GI';
+    await page.evaluate(([k, t]) => localStorage.setItem(k, t), [RECORD, damaged]);
+    await page.goto(base + '?debug=1');
+    await page.waitForFunction(() => window.nestDebug && window.nestDebug.dump() !== null);
+    await hold(page);
+    // Still on the loading screen, long before the game's first save.
+    const stored = await page.evaluate(k => ({ record: localStorage.getItem(k), kept: localStorage.getItem(k + '.unreadable-1') }), RECORD);
+    expect(stored.kept === damaged, `kept: ${stored.kept}`);
+    const record = stored.record === null ? null : JSON.parse(stored.record);
+    expect(record && record.lock === false && Array.isArray(record.arrDressMom), `record in place: ${stored.record}`);
+    expect(windowOf(await dump(page), 'Preloader') !== null, 'no longer on the loading screen');
+    await ctx.close();
+  }],
+
   ['a record repaired on reading says in the notice strip how many photos it dropped', async ({ browser, base }) => {
     const { ctx, page } = await openGame(browser, base, { query: 'settings.json' });
     const parent = { skin: 3, hair: 2, haircolor: 1, eye: 1, cloth: 2 };

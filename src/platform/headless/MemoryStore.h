@@ -1,6 +1,6 @@
 // A store port in memory: the runner's store without a save folder, and the tests' store.
-// Records are texts; writes can be made to fail; a record kept aside moves to
-// "<name>.broken" with its bytes.
+// Records are texts; writes can be made to fail; a record kept aside is copied to
+// "<name>.broken" and stays in place until it is written over.
 #pragma once
 #include <map>
 #include <optional>
@@ -34,7 +34,6 @@ public:
         if (it == texts.end() || failQuarantine) return {};
         const std::string kept = name + ".broken";
         texts[kept] = it->second;
-        texts.erase(it);
         return kept;
     }
 };

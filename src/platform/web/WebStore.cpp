@@ -32,7 +32,8 @@ EM_JS(int, nest_store_write, (const char* name, const char* text), {
     }
 });
 
-// Copies the record to the first free "NAME.unreadable-N" and removes the original. When
+// Copies the record to the first free "NAME.unreadable-N"; the original stays until the
+// game writes what it could read over it, so some record is there at every moment. When
 // the copy cannot be made (the storage is full: a damaged record larger than half the
 // quota never fits twice) it answers "" and the original stays where it is, untouched.
 EM_JS(char*, nest_store_quarantine, (const char* name), {
@@ -45,10 +46,7 @@ EM_JS(char*, nest_store_quarantine, (const char* name), {
             var n = 1;
             while (s.getItem(key + '.unreadable-' + n) !== null) ++n;
             s.setItem(key + '.unreadable-' + n, text);
-            if (s.getItem(key + '.unreadable-' + n) === text) {
-                s.removeItem(key);
-                kept = key + '.unreadable-' + n;
-            }
+            if (s.getItem(key + '.unreadable-' + n) === text) kept = key + '.unreadable-' + n;
         }
     } catch (e) {}
     var size = lengthBytesUTF8(kept) + 1;

@@ -11,7 +11,7 @@ public:
     std::optional<std::string> read(const std::string& name) override;
     bool write(const std::string& name, const std::string& text) override;  // one setItem: old or new text, never half
     std::string whyNotWritten(const std::string& name) override;           // full, refused, ...
-    std::string quarantine(const std::string& name) override;              // moved to "NAME.unreadable-N"; "" when it cannot be copied
+    std::string quarantine(const std::string& name) override;              // copied to "NAME.unreadable-N"; "" when it cannot be
     std::string whereIs(const std::string& name) override;                 // the storage key, said for the player
     std::string keptUntil() const override { return "until the page closes"; }
 
