@@ -3,6 +3,10 @@
 // both ends and in between, and quitting to the screen the album was opened from.
 #include "AlbumScreensTestSupport.h"
 
+#include <fstream>
+
+#include "TempFolder.h"
+
 #include "album/Bestiary.h"
 #include "album/halamanbuku.h"
 #include "shell/ButtonRoutes.h"
@@ -128,6 +132,47 @@ TEST_F(Album, PhotosAreDrawnFromTheirSlotsRecords) {
     t.push_back({holder(3) + ".oChar.oSkinDad4", twins.dadSkin});
     check(holder(3), 2, t);
     EXPECT_EQ(frameOf(holder(4)), 1);   // slot 8 is free
+}
+
+// A damaged record may name a child kind the game never writes. Saving takes any such kind
+// for a girl, and reading it back does the same: the photo shows its own looks, drawn with
+// the first child record, not the stock family of the holder.
+TEST_F(Album, APhotoOfAnUnknownKindIsDrawnAsAGirlFromItsOwnRecords) {
+    // A whole record of 21 entries a list, whose slot 1 holds a photo of the kind "Puppy".
+    auto list = [](nlohmann::json slot1, nlohmann::json free) {
+        nlohmann::json l = nlohmann::json::array({slot1, slot1});
+        while (l.size() < 21) l.push_back(free);
+        return l;
+    };
+    auto child = [](int skin, int hair, int colour, int eye, int lashes, int bedong, int pita, int topi) {
+        return nlohmann::json{{"skin", skin}, {"hair", hair}, {"haircolor", colour}, {"eye", eye},
+                              {"bulumata", lashes}, {"bedong", bedong}, {"pita", pita}, {"topi", topi}};
+    };
+    const nlohmann::json record{
+        {"lock", true},
+        {"arrDressDad", list({{"skin", 4}, {"hair", 3}, {"haircolor", 7}, {"eye", 6}, {"cloth", 3}}, 0)},
+        {"arrDressMom", list({{"skin", 3}, {"hair", 2}, {"haircolor", 5}, {"eye", 8}, {"cloth", 2}}, 0)},
+        {"arrDressChild1", list(child(4, 3, 9, 7, 1, 3, 2, 4), 0)},
+        {"arrDressChild2", list(child(0, 0, 0, 0, 0, 0, 0, 0), 0)},
+        {"genderChildren", list("Puppy", "GIRL")},
+    };
+    TempFolder dir;
+    std::ofstream(dir.path() / "Nestmum2SO.json") << record.dump();
+    startWithRecord(dir.path().string());
+    if (IsSkipped()) return;
+    ASSERT_FALSE(DataGame::isSlotFree(1));
+    EXPECT_EQ(DataGame::slotKind(1), "GIRL");
+    open();
+    const std::string c = holder(1) + ".oChar.";
+    EXPECT_EQ(frameOf(holder(1)), 2);
+    EXPECT_EQ(frameOf(holder(1) + ".oChar"), 1);
+    const std::pair<std::string, int> wants[] = {
+        {"oSkinDad1", 4}, {"oRambutDad", 3}, {"oRambutDad.oRambut3", 7}, {"oMataDad.oMata1", 6}, {"oBajuDad", 3},
+        {"oSkinMom1", 3}, {"oRambutMom1", 2}, {"oRambutMom1.oRambut2", 5}, {"oMataMom.oMata2", 8}, {"oBajuMom1", 2},
+        {"oBaby.oSkinChild1", 4}, {"oBaby.oRambutChild", 3}, {"oBaby.oRambutChild.oRambut3", 9},
+        {"oBaby.oMataChild1", 7}, {"oBaby.oBedong", 3}, {"oBaby.oPita", 2}, {"oBaby.oTopi", 4},
+    };
+    for (const auto& [path, frame] : wants) EXPECT_EQ(frameOf(c + path), frame) << path;
 }
 
 TEST_F(Album, SelectingAndDeletingAPhoto) {

@@ -78,6 +78,13 @@ json childRecord(int skin, int hair, int haircolor, int eye, int bulumata, int b
                 {"bulumata", bulumata}, {"bedong", bedong}, {"pita", pita},           {"topi", topi}};
 }
 
+// A kind the game does not know (a damaged record, a bad state) is the default one, the girl:
+// the same rule when a photo is saved and when it is read back.
+std::string knownKind(const std::string& text) {
+    std::string kind = upper(text);
+    return kind == "BOY" || kind == "TWIN" ? kind : "GIRL";
+}
+
 // The absent child of a single-child photo: a child record of zeros, not the number 0.
 json blankChildRecord() { return childRecord(0, 0, 0, 0, 0, 0, 0, 0); }
 
@@ -261,7 +268,7 @@ int DataGame::slotLook(const std::string& listKey, int slot, const std::string& 
 std::string DataGame::slotKind(int slot) {
     const json* kind = listEntry(kGender, slot);
     if (!kind || !kind->is_string()) return "GIRL";
-    return upper(kind->get<std::string>());
+    return knownKind(kind->get<std::string>());
 }
 
 bool DataGame::isLocked() {
@@ -305,8 +312,7 @@ std::optional<int> DataGame::SAVEPHOTO() {
                                       FRAMEBEDONG1, FRAMEPITA1, FRAMETOPI1);
     const json boySide = childRecord(FRAMECHILDSKIN, FRAMECHILDHAIR, FRAMECHILDHAIRCOLOR, FRAMECHILDEYE, 2,
                                      FRAMEBEDONG2, FRAMEPITA2, FRAMETOPI2);
-    std::string kind = upper(GENDERANAK);
-    if (kind != "BOY" && kind != "TWIN") kind = "GIRL";  // an unknown kind saves as the default one
+    const std::string kind = knownKind(GENDERANAK);
     writableList(*data, kGender)[index] = kind;
     writableList(*data, kChild1)[index] = kind == "BOY" ? blankChildRecord() : girlSide;
     writableList(*data, kChild2)[index] = kind == "GIRL" ? blankChildRecord() : boySide;

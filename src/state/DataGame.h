@@ -86,7 +86,7 @@ public:
     // Reading an album slot (1-20) whatever the record holds: what cannot be read is empty.
     static bool isSlotFree(int slot);              // true unless arrDressMom[slot] is a look record
     static int slotLook(const std::string& listKey, int slot, const std::string& item); // e.g. ("arrDressDad", 3, "skin"); 0 when unreadable
-    static std::string slotKind(int slot);         // genderChildren[slot] upper-cased; "GIRL" when unreadable
+    static std::string slotKind(int slot);         // genderChildren[slot] upper-cased; "GIRL" when unreadable or unknown
 
     static nlohmann::json toJson();                // every field by its name, for the runner's dump
 };
