@@ -15,6 +15,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "TakeReports.h"
+#include "platform/LinkPolicy.h"
+#include "platform/desktop/DesktopSystem.h"
 #include "platform/desktop/SdlWindow.h"
 
 extern char** environ;
@@ -113,5 +116,23 @@ TEST(DesktopWindow, GameStartsShowsFramesAndQuitsUnderXvfb) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ss.str();
     EXPECT_NE(ss.str().find("showed 45 frames"), std::string::npos) << ss.str();
     fs::remove_all(dir);
+}
+TEST(DesktopLinks, ALauncherThatCannotStartIsSaidWithTheAddressCut) {
+    namespace fs = std::filesystem;
+    const fs::path empty = fs::temp_directory_path() / ("nest-nopath-" + std::to_string(getpid()));
+    fs::create_directories(empty);
+    const char* oldPath = std::getenv("PATH");
+    const std::string saved = oldPath ? oldPath : "";
+    setenv("PATH", empty.c_str(), 1);  // no xdg-open to be found
+    const std::string url = "https://games.example.com/?q=" + std::string(rt::LinkPolicy::MaxLength - 29, 'a');
+    {
+        TakeReports said;
+        rt::DesktopSystem().openLink(url);
+        ASSERT_EQ(said.lines.size(), 1u);
+        EXPECT_NE(said.lines[0].find("xdg-open"), std::string::npos) << said.lines[0];
+        EXPECT_LT(said.lines[0].size(), 160u) << said.lines[0].substr(0, 200);
+    }
+    setenv("PATH", saved.c_str(), 1);
+    fs::remove_all(empty);
 }
 #endif

@@ -71,10 +71,18 @@ TEST_F(LinkStage, SiteLockLooksForEitherPortalDomainInTheLoaderAddress) {
 }
 
 TEST(LinkPolicy, OnlyWholeHttpAndHttpsAddressesAreOpened) {
-    struct Case { const char* url; bool allowed; } cases[] = {
+    const std::string longest = "https://games.example.com/?q=" + std::string(rt::LinkPolicy::MaxLength - 29, 'a');
+    struct Case { std::string url; bool allowed; } cases[] = {
         {"https://games.example.com/?utm_source=x&a=b", true},
         {"HTTP://games.example.com", true},
-        {"http://user@host.example/", true},
+        {"https://games.example.com/a@b?c=d@e", true},
+        {longest, true},
+        {longest + "a", false},
+        {"https://games.example.com/?q=" + std::string(900 * 1024, 'a'), false},
+        {"http://user@host.example/", false},
+        {"https://good.example@evil.example/", false},
+        {"https://user:secret@host.example:8080/", false},
+        {"https://@host.example/", false},
         {"ftp://games.example.com/", false},
         {"file:///etc/passwd", false},
         {"javascript:alert(1)", false},
@@ -91,6 +99,7 @@ TEST(LinkPolicy, OnlyWholeHttpAndHttpsAddressesAreOpened) {
         EXPECT_EQ(err.str().empty(), c.allowed) << c.url;   // a refusal is said
         if (!c.allowed) {
             EXPECT_EQ(err.str().find('\n'), err.str().size() - 1) << "one line for " << c.url;
+            EXPECT_LT(err.str().size(), 160u) << "the address is echoed whole: " << err.str().substr(0, 200);
         }
     }
 }

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <iostream>
 
+#include "runtime/MessageText.h"
+
 namespace rt {
 
 namespace {
@@ -18,6 +20,7 @@ std::string lowerPrefix(const std::string& s, size_t n) {
 
 std::string LinkPolicy::whyRefused(const std::string& url) {
     if (url.empty()) return "empty address";
+    if (url.size() > MaxLength) return "address is longer than " + std::to_string(MaxLength) + " characters";
     for (unsigned char c : url)
         // A space, a control character or a non-ASCII byte could split the address when a
         // launcher or a shell reads it; real addresses carry these percent-encoded.
@@ -28,9 +31,10 @@ std::string LinkPolicy::whyRefused(const std::string& url) {
     else return "only http and https addresses are opened";
     size_t hostEnd = url.find_first_of("/?#", hostStart);
     std::string authority = url.substr(hostStart, hostEnd == std::string::npos ? std::string::npos : hostEnd - hostStart);
-    size_t at = authority.rfind('@');
-    std::string host = at == std::string::npos ? authority : authority.substr(at + 1);
-    if (host.empty() || host[0] == ':') return "address has no host";
+    // "https://good.example@evil.example/" reads as good.example to a player and opens
+    // evil.example: a user name or password before the host is never accepted.
+    if (authority.find('@') != std::string::npos) return "address names a user before its host";
+    if (authority.empty() || authority[0] == ':') return "address has no host";
     return {};
 }
 
@@ -39,9 +43,7 @@ bool LinkPolicy::allows(const std::string& url) { return whyRefused(url).empty()
 bool LinkPolicy::admit(const std::string& url, std::ostream& err) {
     std::string why = whyRefused(url);
     if (why.empty()) return true;
-    std::string shown;
-    for (unsigned char c : url) shown += (c < 0x20 || c >= 0x7F) ? '?' : char(c);  // keep the terminal clean
-    err << "link refused: " << why << ": " << shown << "\n";
+    err << "link refused: " << why << ": " << MessageText::shown(url) << "\n";
     return false;
 }
 

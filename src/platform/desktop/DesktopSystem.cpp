@@ -4,9 +4,9 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include <cstdio>
-
 #include "platform/LinkPolicy.h"
+#include "runtime/MessageText.h"
+#include "runtime/Report.h"
 
 extern char** environ;
 
@@ -19,7 +19,7 @@ void DesktopSystem::openLink(const std::string& url) {
     char* argv[] = {prog.data(), arg.data(), nullptr};
     pid_t pid = 0;
     if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0)
-        std::fprintf(stderr, "nestmum2: cannot start xdg-open to open %s\n", url.c_str());
+        report("cannot start xdg-open to open " + MessageText::shown(url));
     else
         m_launchers.push_back(pid);
 }
