@@ -1,10 +1,17 @@
 // The headless runner: script lines, their errors, the dump, and the save across runs.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <thread>
+
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 
 #include "Fixtures.h"
 #include "TakeReports.h"
@@ -15,6 +22,8 @@
 #include "shell/Main.h"
 #include "sound/SoundGame.h"
 #include "state/DataGame.h"
+
+extern char** environ;
 
 namespace fs = std::filesystem;
 using namespace fixture;
@@ -184,7 +193,7 @@ TEST(HeadlessRunner, PhotosSavedInOneRunAreReadBackByTheNext) {
 // The program itself: flags, exit statuses and the shut-down flush.
 struct ProgramRun { int status; std::string out; };
 ProgramRun runProgram(const std::string& args) {
-    std::string cmd = std::string(NEST_BINARY_DIR) + "/nestmum2 " + args + " 2>&1";
+    std::string cmd = "timeout 60 " + std::string(NEST_BINARY_DIR) + "/nestmum2 " + args + " 2>&1";
     ProgramRun r{0, ""};
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return {-1, ""};
@@ -228,5 +237,71 @@ TEST(Program, FlagsEchoedInMessagesAreMaskedAndCut) {
         EXPECT_LT(e.size(), 120u) << e;
     }
 }
+
+TEST(Program, ScriptsAreSmallRegularFilesReadAtOnce) {
+    fs::path dir = tempDir("script-kinds");
+    const fs::path fifo = dir / "fifo.txt", big = dir / "big.txt";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    {
+        std::ofstream out(big);
+        for (size_t n = 0; n <= HeadlessRunner::MaxScriptBytes; n += 7) out << "tick 1\n";
+    }
+    struct Case { std::string script; const char* says; };
+    for (const Case& c : std::vector<Case>{{fifo.string(), "is not a regular file"},
+                                           {"/dev/zero", "is not a regular file"},
+                                           {dir.string(), "is not a regular file"},
+                                           {big.string(), "is larger than 1 MB"},
+                                           {(dir / "none.txt").string(), "does not exist"}}) {
+        // `timeout` turns a script that blocks or never ends into status 124.
+        ProgramRun r = runProgram("--headless --save-dir " + dir.string() + " --script " + c.script);
+        EXPECT_EQ(r.status, 1) << c.script << "\n" << r.out.substr(0, 300);
+        EXPECT_NE(r.out.find(c.says), std::string::npos) << c.script << "\n" << r.out.substr(0, 300);
+    }
+    fs::remove_all(dir);
+}
+
+// Starts the program with ARGS and ENV added, sends it SIGTERM once it runs, and gives the
+// exit status if it ended within the time a player would wait.
+std::optional<int> statusAfterTerm(std::vector<std::string> args, std::vector<std::string> env) {
+    args.insert(args.begin(), std::string(NEST_BINARY_DIR) + "/nestmum2");
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    for (char** e = environ; *e; ++e) env.push_back(*e);
+    std::vector<char*> envp;
+    for (auto& v : env) envp.push_back(v.data());
+    envp.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) return std::nullopt;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // well past start-up
+    kill(pid, SIGTERM);
+    for (int waited = 0; waited < 100; ++waited) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) return status;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return std::nullopt;
+}
+
+TEST(Program, TermEndsAHeadlessRunAtOnceAndCleanly) {
+    fs::path dir = tempDir("term");
+    std::ofstream(dir / "day.txt") << "tick 2592000\n";
+    std::optional<int> status = statusAfterTerm({"--headless", "--save-dir", dir.string(), "--script", (dir / "day.txt").string()}, {});
+    ASSERT_TRUE(status) << "still running 5 s after SIGTERM";
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "status " << *status;
+    fs::remove_all(dir);
+}
+
+#ifdef NEST_HAS_DESKTOP
+TEST(Program, TermClosesTheDesktopGameAtOnceAndCleanly) {
+    fs::path dir = tempDir("term-desktop");
+    std::optional<int> status = statusAfterTerm({"--save-dir", dir.string()}, {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"});
+    ASSERT_TRUE(status) << "still running 5 s after SIGTERM";
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "status " << *status;
+    fs::remove_all(dir);
+}
+#endif
 
 }  // namespace

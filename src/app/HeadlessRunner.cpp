@@ -9,6 +9,7 @@
 #include "platform/AudioPort.h"
 #include "platform/DisplayPort.h"
 #include "platform/FileStore.h"
+#include "platform/RegularFile.h"
 #include "platform/StorePort.h"
 #include "platform/headless/HeadlessAudio.h"
 #include "platform/headless/HeadlessDisplay.h"
@@ -157,11 +158,15 @@ bool HeadlessRunner::runLine(const std::string& raw, std::string* error) {
 }
 
 int HeadlessRunner::runScript(const std::string& file) {
-    std::ifstream in(file);
-    if (!in) {
-        std::fprintf(stderr, "nestmum2: cannot read script '%s'\n", file.c_str());
+    // A pipe or a device would block or never end; a script is a small regular file.
+    const rt::RegularFile::Result read = rt::RegularFile::read(file, MaxScriptBytes);
+    if (read.status != rt::RegularFile::Status::Read) {
+        std::fprintf(stderr, "nestmum2: cannot read script '%s': it %s\n", rt::MessageText::shown(file, 200).c_str(),
+                     rt::RegularFile::describe(read, MaxScriptBytes).c_str());
+        m_session->close();
         return 1;
     }
+    std::istringstream in(read.bytes);
     std::string line, error;
     for (int n = 1; std::getline(in, line); ++n) {
         if (!runLine(line, &error)) {

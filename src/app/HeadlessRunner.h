@@ -39,12 +39,16 @@ public:
         std::string settingsFile;
         uint64_t seed = 1;
     };
+    static constexpr size_t MaxScriptBytes = size_t(1) << 20;  // the longest test script is a few kB
+
     explicit HeadlessRunner(Options options);
     ~HeadlessRunner();
 
     bool start(std::string* error);                           // loads assets and starts the game
     bool runLine(const std::string& line, std::string* error);  // one script line
-    int runScript(const std::string& file);                   // exit status: 0, or 1 with a message on stderr
+    // Plays FILE, a regular file of at most MaxScriptBytes. Exit status: 0, or 1 with a
+    // message on stderr.
+    int runScript(const std::string& file);
 
     nlohmann::json dump();
     bool writeShot(const std::string& file, std::string* error);
