@@ -476,7 +476,7 @@ TEST_F(ToolkitTest, AMissingSoundOrLabelIsSaidAndPlayGoesOn) {
     const std::vector<std::string>& said = taken.lines;
     SoundGame::reset();
     SoundGame::playSFX("SOUNDNOPE", "nope.wav", 0.5);
-    SoundGame::playBGM("SOUNDNOPE", "nope.wav", 0.5);
+    SoundGame::playBGM("SOUNDNOPE", "hush.wav", 0.5);
     EXPECT_FALSE(SoundGame::SFX.soundIsAdded("SOUNDNOPE"));
     stage.library().addSymbol(symbol("Runner", 4, {}, {{"go", 2}}));
     auto* clip = show<rt::MovieClip>("Runner");
@@ -486,6 +486,7 @@ TEST_F(ToolkitTest, AMissingSoundOrLabelIsSaidAndPlayGoesOn) {
     stage.runFrame();
     ASSERT_EQ(said.size(), 3u);
     EXPECT_NE(said[0].find("nope.wav"), std::string::npos);
+    EXPECT_NE(said[1].find("hush.wav"), std::string::npos);
     EXPECT_NE(said[2].find("'gone'"), std::string::npos);
 }
 

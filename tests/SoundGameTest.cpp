@@ -160,7 +160,13 @@ TEST_F(SoundGameTest, AnEffectIdKeepsItsFirstAssetAndUnknownAssetsStaySilent) {
     TakeReports said;
     SoundGame::playSFX("NOPE", "missing.wav", 1);
     SoundGame::playSFX("NOPE", "missing.wav", 1, 4);
-    EXPECT_EQ(said.lines.size(), 2u);   // said each time, never thrown
+    SoundGame::playSFX("OTHER", "missing.wav", 1);
+    SoundGame::playSFXLoop("NOPE", "missing.wav", 1);
+    SoundGame::playBGM("", "missing.wav");
+    SoundGame::playSFX("NOPE", "gone.wav", 1);
+    // Once for each asset, never thrown: without the sound file every click would add a line.
+    EXPECT_EQ(said.lines, (std::vector<std::string>{"sound: no asset 'missing.wav' in the sound library",
+                                                     "sound: no asset 'gone.wav' in the sound library"}));
     EXPECT_FALSE(SoundGame::SFX.soundIsAdded("NOPE"));
     EXPECT_TRUE(SoundGame::delaySFX.empty());
     EXPECT_EQ(audio.started().size(), 2u);

@@ -7,8 +7,12 @@ namespace {
 constexpr int Repeating = 999;  // loop count of music and looped effects
 }
 
-// A name outside the sound library plays nothing and is said once per call; the game goes on.
-void SoundGame::missing(const std::string& asset) { rt::report("sound: no asset '" + asset + "' in the sound library"); }
+// A name outside the sound library plays nothing and is said the first time only: without
+// the sound file every click would otherwise add a line. The game goes on.
+void SoundGame::missing(const std::string& asset) {
+    if (!s_saidMissing.insert(asset).second) return;
+    rt::report("sound: no asset '" + asset + "' in the sound library");
+}
 
 void SoundGame::playBGM(std::string id, const std::string& asset, double volume) {
     if (id.empty()) id = asset;
@@ -108,4 +112,5 @@ void SoundGame::reset() {
     delaySFX.clear();
     bgmPos = 0;
     objBGM = MusicChoice{};
+    s_saidMissing.clear();
 }

@@ -4,6 +4,7 @@
 // SoundButton switches. All state is static and lives for the whole run.
 #pragma once
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,10 @@ public:
     static void muteSound();                     // both registries; isMuted is the button's
     static void unmuteSound();
 
-    static void reset();
-    static void missing(const std::string& asset);  // says that the sound library lacks an asset
-    static bool bindEffect(const std::string& id, const std::string& asset);  // registers on first use                         // everything back to the start of a run (tests)
+    static void reset();                         // everything back to the start of a run (tests)
+    static void missing(const std::string& asset);  // says, once for each asset, that the sound library lacks it
+    static bool bindEffect(const std::string& id, const std::string& asset);  // registers on first use
+
+private:
+    static inline std::set<std::string> s_saidMissing;  // assets already said to be missing
 };
