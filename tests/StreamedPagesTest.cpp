@@ -1,17 +1,21 @@
 // Atlas pages that arrive after the library (the web build streams them): until a page
 // comes its art draws nothing and nothing complains; once it comes the frame is the one a
 // library loaded whole draws. Bytes that are not the page, or a page nobody waits for, are
-// refused.
+// refused. On disk nothing is still to come: an empty or broken page is said.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <vector>
 
+#include "TakeReports.h"
+#include "TempFolder.h"
 #include "runtime/AssetPack.h"
 #include "runtime/AtlasPages.h"
 #include "runtime/Compositor.h"
+#include "runtime/ImageCodec.h"
 #include "runtime/MovieClip.h"
 #include "runtime/Stage.h"
 
@@ -60,4 +64,49 @@ TEST(StreamedPages, ArtWaitsSilentlyForItsPageAndThenDrawsAsIfLoadedWhole) {
 
     streamed.root().removeChild(streamed.root().getChildAt(0));
     EXPECT_TRUE(drawTestCard(streamed).pixels == expected.pixels);
+}
+
+namespace {
+
+// A pack of one page whose art covers the stage, written into DIR with the page's bytes.
+void writeOnePagePack(const std::filesystem::path& dir, const std::vector<uint8_t>& page) {
+    std::ofstream(dir / "library.pack")
+        << R"({"format":1,"pages":[{"file":"page.png","width":64,"height":72}],"fonts":[],)"
+           R"("drawings":[{"name":"art","page":0,"src":[1,1,62,70],"at":[0,0,800,600]}],)"
+           R"("symbols":[{"name":"Art","frames":1,"labels":{},"actions":[],"children":[)"
+           R"({"kind":"drawing","ref":"art","span":[1,1],"keys":[[1,0,0,1,1,0,1,0]]}]}]})";
+    std::ofstream(dir / "page.png", std::ios::binary).write(reinterpret_cast<const char*>(page.data()), std::streamsize(page.size()));
+}
+
+}  // namespace
+
+TEST(PagesOnDisk, AnEmptyPageIsBrokenNotStillToCome) {
+    TempFolder dir;
+    writeOnePagePack(dir.path(), {});
+    rt::Stage stage;
+    std::string error;
+    EXPECT_FALSE(rt::AssetPack::load((dir.path() / "library.pack").string(), stage.library(), &error));
+    EXPECT_NE(error.find("atlas page page.png is empty"), std::string::npos) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+}
+
+TEST(PagesOnDisk, APageThatCannotBeDecodedIsSaidOnceAndDrawsNothing) {
+    TempFolder dir;
+    rt::Image art(64, 72);
+    uint32_t noise = 1;
+    for (uint32_t& p : art.pixels) p = 0xFF000000u | ((noise = noise * 1103515245u + 12345u) >> 8);
+    ASSERT_TRUE(rt::writePngFile((dir.path() / "whole.png").string(), art));
+    std::vector<uint8_t> page = readFile((dir.path() / "whole.png").string());
+    page.resize(page.size() / 2);  // its header is whole, its pixels are cut off
+    writeOnePagePack(dir.path(), page);
+    rt::Stage stage;
+    std::string error;
+    ASSERT_TRUE(rt::AssetPack::load((dir.path() / "library.pack").string(), stage.library(), &error)) << error;
+    TakeReports said;
+    stage.root().addChild(stage.create("Art"));
+    rt::Compositor comp(rt::Stage::Width, rt::Stage::Height);
+    comp.composeWhole(stage.root());
+    comp.composeWhole(stage.root());
+    EXPECT_EQ(said.lines, std::vector<std::string>{"atlas page page.png cannot be decoded; its art is not drawn"});
+    EXPECT_TRUE(comp.frame().pixels == rt::Compositor(rt::Stage::Width, rt::Stage::Height).frame().pixels);
 }

@@ -202,12 +202,24 @@ bool AssetPack::load(const std::string& file, Library& library, std::string* err
     const RegularFile::Result in = RegularFile::read(file, MaxPackBytes);
     if (in.status != RegularFile::Status::Read) return fail(error, file + ": the asset pack " + RegularFile::describe(in, MaxPackBytes));
     std::filesystem::path dir = std::filesystem::path(file).parent_path();
-    auto reader = [&dir](const std::string& page) -> std::optional<std::vector<uint8_t>> {
+    std::string pageFault;
+    auto reader = [&dir, &pageFault](const std::string& page) -> std::optional<std::vector<uint8_t>> {
         RegularFile::Result p = RegularFile::read((dir / page).string(), MaxPackBytes);
-        if (p.status != RegularFile::Status::Read) return std::nullopt;
+        if (p.status != RegularFile::Status::Read) {
+            pageFault = "atlas page " + MessageText::shown(page) + " " + RegularFile::describe(p, MaxPackBytes);
+            return std::nullopt;
+        }
+        // Only a streaming front end has pages still to come; on disk an empty page is a
+        // broken one, and the art on it would be missing without a word.
+        if (p.bytes.empty()) {
+            pageFault = "atlas page " + MessageText::shown(page) + " is empty";
+            return std::nullopt;
+        }
         return std::vector<uint8_t>(p.bytes.begin(), p.bytes.end());
     };
-    return loadFromMemory(in.bytes, reader, library, error, file);
+    if (loadFromMemory(in.bytes, reader, library, error, file)) return true;
+    if (!pageFault.empty() && error) *error = file + ": " + pageFault;
+    return false;
 }
 
 std::string AssetPack::defaultPath(const char* argv0) {

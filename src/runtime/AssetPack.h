@@ -14,8 +14,9 @@ namespace rt {
 
 class AssetPack {
 public:
-    // Reads FILE (library.pack) and the pages named in it from the same folder. On failure
-    // returns false with a message naming the file, and leaves the library untouched.
+    // Reads FILE (library.pack) and the pages named in it from the same folder; a page file
+    // that is empty is broken, never still to come. On failure returns false with a message
+    // naming the file, and leaves the library untouched.
     static bool load(const std::string& file, Library& library, std::string* error);
 
     // The same from memory: the pack's text, and a reader for its page files by name (the

@@ -1,10 +1,11 @@
 // Decoding pages on first use and freeing idle ones.
 #include "runtime/AtlasPages.h"
 
-#include <cstdio>
 #include <unordered_map>
 
 #include "runtime/ImageCodec.h"
+#include "runtime/MessageText.h"
+#include "runtime/Report.h"
 
 namespace rt {
 
@@ -58,7 +59,7 @@ bool AtlasPages::use(const Image& page) {
     if (e.failed || e.png.empty()) return false;  // broken, or still to come
     Image decoded;
     if (!decodePng(e.png.data(), e.png.size(), decoded) || decoded.width != p->width || decoded.height != p->height) {
-        std::fprintf(stderr, "atlas page %s cannot be decoded; its art is not drawn\n", e.name.c_str());
+        report("atlas page " + MessageText::shown(e.name) + " cannot be decoded; its art is not drawn");
         e.failed = true;
         return false;
     }

@@ -22,7 +22,7 @@ public:
     // that name waits, or the bytes are no PNG of the page's size.
     static bool supply(const std::string& name, std::vector<uint8_t> png);
     // Makes the page's pixels present and counts it as used now. False when it cannot be
-    // decoded (said once on stderr); the page then draws nothing.
+    // decoded (said once, through rt::report); the page then draws nothing.
     static bool use(const Image& page);
     // One frame has been drawn: pages unused for `idleFrames` frames are freed.
     static void endFrame();
