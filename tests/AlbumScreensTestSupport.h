@@ -47,7 +47,6 @@ struct AlbumScreens : PackScreens {
     // The game up to the title screen's record load, with nothing on screen.
     void startWithRecord(const std::string& saveDir = "") {
         startGame(saveDir);
-        if (IsSkipped()) return;
         for (const char* name : {"cameraclick.wav", "perfect.wav", "letsmoregames.wav"})
             if (!stage().library().sound(name)) {
                 auto d = std::make_shared<rt::SoundData>();

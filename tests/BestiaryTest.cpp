@@ -41,7 +41,6 @@ struct Album : AlbumScreens {
 
 TEST_F(Album, AnEmptyAlbumShowsFourEmptyPlaces) {
     startWithRecord();
-    if (IsSkipped()) return;
     DataGame::GENDERANAK = "TWIN";
     open();
     EXPECT_TRUE(DataGame::WINBESTIARY);
@@ -63,7 +62,6 @@ TEST_F(Album, AnEmptyAlbumShowsFourEmptyPlaces) {
 // the second, twins from both; the parents' every part, hair style before colour.
 TEST_F(Album, PhotosAreDrawnFromTheirSlotsRecords) {
     startWithRecord();
-    if (IsSkipped()) return;
     Family girl, boy, twins;
     girl.kind = "GIRL";
     boy.kind = "BOY";
@@ -177,7 +175,6 @@ TEST_F(Album, APhotoOfAnUnknownKindIsDrawnAsAGirlFromItsOwnRecords) {
 
 TEST_F(Album, SelectingAndDeletingAPhoto) {
     startWithRecord();
-    if (IsSkipped()) return;
     savePhotos(4);
     open();
     audio().clearLog();
@@ -213,7 +210,6 @@ TEST_F(Album, SelectingAndDeletingAPhoto) {
 
 TEST_F(Album, PagesTurnOnePageAtATimeAndStopAtBothEnds) {
     startWithRecord();
-    if (IsSkipped()) return;
     savePhotos(20);
     open();
     // Previous on page 1: no sound, nothing changes (the button is hidden; its row is still checked).
@@ -259,7 +255,6 @@ TEST_F(Album, PagesTurnOnePageAtATimeAndStopAtBothEnds) {
 // no border or delete button shows, and a delete deletes nothing.
 TEST_F(Album, ATurnEndsTheSelection) {
     startWithRecord();
-    if (IsSkipped()) return;
     savePhotos(8);
     open();
     press(holder(1));   // on the left page, which stays at rest while the right page turns
@@ -289,7 +284,6 @@ TEST_F(Album, QuitReturnsOnceToTheScreenItCameFrom) {
     for (bool fromPhoto : {false, true}) {
         SCOPED_TRACE(fromPhoto ? "from the photo screen" : "from the task list");
         startWithRecord();
-        if (IsSkipped()) return;
         open(fromPhoto);
         audio().clearLog();
         press("Bestiary.bQuitBest");

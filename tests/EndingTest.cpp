@@ -15,7 +15,6 @@ struct EndingScreen : AlbumScreens {
 
     void open(const Family& f = {}) {
         startWithRecord();
-        if (IsSkipped()) return;
         setFamily(f);
         openWindow("Ending");
         layoutX = stage().library().symbol("Ending") ? 290 : 0;
@@ -52,7 +51,6 @@ TEST_F(EndingScreen, TheFamilyAndThePhotoShowTheChosenLooks) {
         DataGame::WINBESTIARY = true;
         DataGame::PROSESBATH = true;
         open(f);
-        if (IsSkipped()) return;
         EXPECT_FALSE(DataGame::WINBESTIARY);
         EXPECT_FALSE(DataGame::PROSESBATH);
         EXPECT_EQ(frameOf("Ending.oChar"), c.charFrame);
@@ -91,7 +89,6 @@ TEST_F(EndingScreen, CancelOrSaveOnTheFirstPhotoSlidesTheFamilyBack) {
     for (bool save : {false, true}) {
         SCOPED_TRACE(save ? "save" : "cancel");
         open();
-        if (IsSkipped()) return;
         shootFirst();
         audio().clearLog();
         press(save ? "Ending.oPhoto.bSaveCamera" : "Ending.oPhoto.bCancelCamera");
@@ -127,7 +124,6 @@ TEST_F(EndingScreen, CancelOrSaveOnTheFirstPhotoSlidesTheFamilyBack) {
 
 TEST_F(EndingScreen, FurtherPhotosWithTheCameraOneAtATime) {
     open();
-    if (IsSkipped()) return;
     shootFirst();
     press("Ending.oPhoto.bCancelCamera");
     ticks(30);
@@ -158,7 +154,6 @@ TEST_F(EndingScreen, FurtherPhotosWithTheCameraOneAtATime) {
 
 TEST_F(EndingScreen, AFullAlbumOffersTheAlbumAndThePhotoWaitsForTheFreedSlot) {
     open();
-    if (IsSkipped()) return;
     Family other;
     other.kind = "BOY";
     other.momSkin = 4;

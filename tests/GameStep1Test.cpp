@@ -24,7 +24,6 @@ struct Step1 : PackScreens {
     // The step as the task list opens it; one game per test, the window made anew each time.
     void enter(bool lock) {
         if (!runner) startGame();
-        if (IsSkipped()) return;
         if (!stage().library().sound(DataGame::YOUDID)) {
             auto d = std::make_shared<rt::SoundData>();
             d->name = DataGame::YOUDID;
@@ -72,7 +71,6 @@ TEST_F(Step1, EveryEntryStartsFromTheDefaultLooksWithTheMothersSkinTab) {
     for (bool lock : {true, false}) {
         SCOPED_TRACE(lock ? "locked" : "unlocked");
         startGame();
-        if (IsSkipped()) return;
         // An earlier visit left other looks and screen flags behind.
         for (const char* f : {"FRAMEMOMSKIN", "FRAMEMOMHAIR", "FRAMEMOMHAIRCOLOR", "FRAMEMOMEYE", "FRAMEMOMBAJU",
                                      "FRAMEDADSKIN", "FRAMEDADHAIR", "FRAMEDADHAIRCOLOR", "FRAMEDADEYE", "FRAMEDADBAJU"})
@@ -103,7 +101,6 @@ TEST_F(Step1, EveryEntryStartsFromTheDefaultLooksWithTheMothersSkinTab) {
 
 TEST_F(Step1, EachParentsTabButtonsSitOnThatParentsTabsOnly) {
     enter(true);
-    if (IsSkipped()) return;
     const int mother[] = {4, 5, 6, 11}, father[] = {1, 2, 3, 10};
     for (int t : {1, 2, 3, 4, 5, 6, 10, 11}) {
         screen().onClickTab(t);
@@ -129,7 +126,6 @@ TEST_F(Step1, ChoosingAParentOpensTheirSkinTabOnlyFromTheOtherParentsTabs) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.before) + " on tab " + std::to_string(c.tab) + ", then " + c.choose);
         enter(true);
-        if (IsSkipped()) return;
         press(itemPath("oSkin", 3));       // the mother's skin
         press("GameStep1.oPilihDad");
         press(itemPath("oSkin", 4));       // the father's
@@ -184,7 +180,6 @@ TEST_F(Step1, EveryItemChangesTheChosenParentOnTheCoupleAndMarksItsButton) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
         enter(true);
-        if (IsSkipped()) return;
         if (std::string(c.parent) == "DAD") press("GameStep1.oPilihDad");
         press(kBox + "oTab" + std::to_string(c.tab));
         audio().clearLog();
@@ -200,7 +195,6 @@ TEST_F(Step1, EveryItemChangesTheChosenParentOnTheCoupleAndMarksItsButton) {
 
 TEST_F(Step1, ANewHairStyleKeepsTheChosenColour) {
     enter(true);
-    if (IsSkipped()) return;
     press(kBox + "oTab5");
     press(colourPath(4));
     press(itemPath("oHAir", 2));
@@ -212,7 +206,6 @@ TEST_F(Step1, ANewHairStyleKeepsTheChosenColour) {
 
 TEST_F(Step1, WhileLockedTheExtraColoursAndEyesAreClosedAndOneClickOpensOneNotice) {
     enter(true);
-    if (IsSkipped()) return;
     for (int t : {2, 5}) {
         screen().onClickTab(t);
         for (int p = 1; p <= 5; ++p) EXPECT_EQ(frameOf(kBox + "oWarnaBuka" + std::to_string(p)), 1) << t << " " << p;
@@ -247,7 +240,6 @@ TEST_F(Step1, WhileLockedTheExtraColoursAndEyesAreClosedAndOneClickOpensOneNotic
 
 TEST_F(Step1, OnceFinishedTheExtraColoursAndEyesCanBeChosen) {
     enter(false);
-    if (IsSkipped()) return;
     press(kBox + "oTab5");
     for (int p = 1; p <= 5; ++p) EXPECT_EQ(frameOf(kBox + "oWarnaBuka" + std::to_string(p)), 2) << p;
     press(colourPath(2));
@@ -274,7 +266,6 @@ TEST_F(Step1, OnceFinishedTheExtraColoursAndEyesCanBeChosen) {
 // containers hold no part clip of the item, and a part clip made later shows it.
 TEST_F(Step1, AChoiceCountsWhileNoPartClipOfTheItemIsBound) {
     enter(true);
-    if (IsSkipped()) return;
     rt::MovieClip* eyes = clip("GameStep1.oChar.oMom.oKepala.oMata");
     ASSERT_TRUE(eyes);
     std::vector<std::unique_ptr<rt::DisplayObject>> taken;  // kept until the test ends
@@ -289,7 +280,6 @@ TEST_F(Step1, AChoiceCountsWhileNoPartClipOfTheItemIsBound) {
 
 TEST_F(Step1, ResetRestoresBothParentsAndRemarksTheOpenTab) {
     enter(false);
-    if (IsSkipped()) return;
     press(kBox + "oTab5");
     press(itemPath("oHAir", 3));
     press(colourPath(8));
@@ -328,7 +318,6 @@ TEST_F(Step1, DoneOpensTheWinNoticeAndNextRecordsStepTwo) {
     for (bool lock : {true, false}) {
         SCOPED_TRACE(lock ? "first play-through" : "replay");
         enter(lock);
-        if (IsSkipped()) return;
         DataGame::STEPNOW = lock ? 1 : 4;
         press("GameStep1.oDone");
         EXPECT_EQ(popupsNamed("windowWin"), 1);
@@ -348,7 +337,6 @@ TEST_F(Step1, DoneOpensTheWinNoticeAndNextRecordsStepTwo) {
 
 TEST_F(Step1, TheTaskListWarningStaysOrLeavesWithoutRecordingProgress) {
     enter(false);
-    if (IsSkipped()) return;
     DataGame::STEPNOW = 3;
     press("GameStep1.bTaskList");
     EXPECT_EQ(popupsNamed("winWarning"), 1);
@@ -368,7 +356,6 @@ TEST_F(Step1, TheTaskListWarningStaysOrLeavesWithoutRecordingProgress) {
 
 TEST_F(Step1, MoreGamesOpensThePortal) {
     enter(true);
-    if (IsSkipped()) return;
     press("GameStep1.bMore");
     const nlohmann::json d = runner->dump();
     ASSERT_EQ(d["links"].size(), 1u);

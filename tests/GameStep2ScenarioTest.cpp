@@ -15,7 +15,6 @@ struct PregnancyCareScenario : PregnancyCare {
     void fromTaskList() {
         const bool first = !runner;
         if (first) startGame();
-        if (IsSkipped()) return;
         stage().setDrawEnabled(first);
         DataGame::STEPNOW = 2;
         if (first) {
@@ -55,7 +54,6 @@ TEST_F(PregnancyCareScenario, AllFiveTasksForEachChildKindThenStepThree) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         fromTaskList();
-        if (IsSkipped()) return;
         // 1. Music: song 1 plays by itself, the next song, then closing.
         click(S + "oTool1");
         line("tick 10");

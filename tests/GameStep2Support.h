@@ -20,7 +20,6 @@ struct PregnancyCare : PackScreens {
     // drawing every frame is most of the time under the sanitizers: the scenario draws.
     void enter(bool locked = true) {
         if (!runner) startGame();
-        if (IsSkipped()) return;
         stage().setDrawEnabled(false);
         DataGame::SONestmum2->data()["lock"] = locked;
         for (const char* w : {"Preloader", "Task", "GameStep2"}) main().KillWindow(w);

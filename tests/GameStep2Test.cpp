@@ -50,7 +50,6 @@ TEST_F(PregnancyCare, FiveMealsDecideTheChildKind) {
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.meals));
         enter();
-        if (IsSkipped()) return;
         DataGame::GENDERANAK = "";
         openBox(2);
         eat(c.meals);
@@ -78,7 +77,6 @@ TEST_F(PregnancyCare, TheTiedMealsDrawFromTheSeededSource) {
     for (int run = 0; run < 2; ++run) {
         startGame();
         enter();
-        if (IsSkipped()) return;
         openBox(2);
         eat({1, 3, 4, 5, 1});
         ticks(30);
@@ -89,7 +87,6 @@ TEST_F(PregnancyCare, TheTiedMealsDrawFromTheSeededSource) {
 
 TEST_F(PregnancyCare, ClosingTheMealBoxEarlyRefillsTheListsAndTheMealsStartOver) {
     enter();
-    if (IsSkipped()) return;
     openBox(2);
     eat({1, 2});
     EXPECT_EQ(step()->arrBoy, (std::vector<int>{5, 6, 9}));
@@ -160,7 +157,6 @@ TEST_F(PregnancyCare, MealsStartedOverJustBeforeTheTaskTicksWaitForFiveNewMeals)
 
 TEST_F(PregnancyCare, ARecipeWithAFruitTwiceNeedsItTwice) {
     enter();
-    if (IsSkipped()) return;
     openBox(3);
     setRecipe(4, 4, 6);
     fruit(4);
@@ -180,7 +176,6 @@ TEST_F(PregnancyCare, ARecipeWithAFruitTwiceNeedsItTwice) {
 
 TEST_F(PregnancyCare, TheJuiceStagesRunToTheDrink) {
     enter();
-    if (IsSkipped()) return;
     openBox(3);
     setRecipe(1, 2, 3);
     fruit(1);
@@ -219,7 +214,6 @@ TEST_F(PregnancyCare, TheJuiceStagesRunToTheDrink) {
 
 TEST_F(PregnancyCare, TheBloodPressureCountsUpAndHoldsAt120Over80) {
     enter();
-    if (IsSkipped()) return;
     tool(5);
     EXPECT_EQ(momLabel(), "tes darah");
     EXPECT_FALSE(clip(S + "oTool5")->visible());
@@ -248,7 +242,6 @@ TEST_F(PregnancyCare, TheBloodPressureCountsUpAndHoldsAt120Over80) {
 
 TEST_F(PregnancyCare, ClicksAtTheWrongMomentAreRefusedSilently) {
     enter();
-    if (IsSkipped()) return;
     // The mother busy with her medicine refuses every tool.
     tool(4);
     audio().clearLog();
@@ -294,7 +287,6 @@ TEST_F(PregnancyCare, TheLastTasksTickInTheOrderOfThePerFrameStep) {
     for (int last : {3, 4, 5}) {
         SCOPED_TRACE("last task " + std::to_string(last));
         enter();
-        if (IsSkipped()) return;
         for (int n = 1; n <= 5; ++n)
             if (n != last) clip(S + "oCentang" + std::to_string(n))->setVisible(true);
         if (last == 3) {
@@ -320,7 +312,6 @@ TEST_F(PregnancyCare, TheLastTasksTickInTheOrderOfThePerFrameStep) {
 
 TEST_F(PregnancyCare, TheWinPopupComesTwentyUpdatesAfterTheLastTickAndLeadsToStepThree) {
     enter();
-    if (IsSkipped()) return;
     for (int n = 1; n <= 4; ++n) clip(S + "oCentang" + std::to_string(n))->setVisible(true);
     tool(5);
     press(S + "oMom.oTensi.oCol");
@@ -345,7 +336,6 @@ TEST_F(PregnancyCare, TheWinPopupComesTwentyUpdatesAfterTheLastTickAndLeadsToSte
 
 TEST_F(PregnancyCare, TheTaskListButtonWarnsWhenUnlockedAndIsHiddenWhenLocked) {
     enter(true);
-    if (IsSkipped()) return;
     EXPECT_FALSE(clip(S + "bTaskList")->visible());
     enter(false);
     ASSERT_TRUE(clip(S + "bTaskList")->visible());
@@ -376,7 +366,6 @@ TEST_F(PregnancyCare, LeavingEarlyGoesBackToTheMenuMusic) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         enter(false);
-        if (IsSkipped()) return;
         SoundGame::playBGM("SOUNDSONG", DataGame::MENU, DataGame::MENUVOL);   // as the title screen left it
         if (c.listen) {
             tool(1);
@@ -397,7 +386,6 @@ TEST_F(PregnancyCare, LeavingEarlyGoesBackToTheMenuMusic) {
 
 TEST_F(PregnancyCare, TheFramedCoupleShowsTheParentsLooks) {
     enter();
-    if (IsSkipped()) return;
     EXPECT_EQ(frameOf(S + "oPigura"), 2);
     for (const char* part : {"oChar", "oChar.oMom", "oChar.oMom.oKepala", "oChar.oDad", "oChar.oDad.oKepala"})
         EXPECT_EQ(frameOf(S + "oPigura." + part), 1) << part;
@@ -413,7 +401,6 @@ TEST_F(PregnancyCare, TheFramedCoupleShowsTheParentsLooks) {
 
 TEST_F(PregnancyCare, MealsDoneCloseOnlyTheMealBox) {
     enter();
-    if (IsSkipped()) return;
     openBox(2);
     eat({1, 2, 5, 6, 9});
     untilIdle();   // the mother is free again before the thirty updates are over
@@ -434,7 +421,6 @@ TEST_F(PregnancyCare, MealsDoneCloseOnlyTheMealBox) {
 
 TEST_F(PregnancyCare, TheReadyJuiceWaitsWhileTheMeterIsInUse) {
     enter();
-    if (IsSkipped()) return;
     openBox(3);
     setRecipe(1, 1, 1);
     fruit(1);
@@ -463,7 +449,6 @@ TEST_F(PregnancyCare, TheReadyJuiceWaitsWhileTheMeterIsInUse) {
 
 TEST_F(PregnancyCare, ANewRecipeStartsFromNoFruit) {
     enter();
-    if (IsSkipped()) return;
     openBox(3);
     setRecipe(1, 2, 3);
     fruit(1);
@@ -492,7 +477,6 @@ TEST_F(PregnancyCare, ASongChosenOrClosedEarlyIsNotReplacedBySongOne) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
         enter();
-        if (IsSkipped()) return;
         tool(1);
         ticks(1);
         press(MUSIC + c.button);
@@ -513,7 +497,6 @@ TEST_F(PregnancyCare, ASongChosenOrClosedEarlyIsNotReplacedBySongOne) {
 
 TEST_F(PregnancyCare, ASecondCloseOfTheMusicBoxDoesNotGrowTheBar) {
     enter();
-    if (IsSkipped()) return;
     openBox(1);
     press(MUSIC + "oCloseStSatu");
     EXPECT_EQ(bar(), 21);
@@ -556,7 +539,6 @@ TEST_F(PregnancyCare, TheMusicButtonsAreRefusedWhileTheBoxCloses) {
     for (const char* button : {"oNextLagu", "oPrevLagu", "oPlayLagu", "oPauseLagu"}) {
         SCOPED_TRACE(button);
         enter();
-        if (IsSkipped()) return;
         openBox(1);
         press(MUSIC + "oCloseStSatu");
         audio().clearLog();
@@ -572,7 +554,6 @@ TEST_F(PregnancyCare, TheMusicButtonsAreRefusedWhileTheBoxCloses) {
 
 TEST_F(PregnancyCare, PauseKeepsTheSongsPlaceAndPlayResumesFromIt) {
     enter();
-    if (IsSkipped()) return;
     openBox(1);
     ticks(30);   // song 1 has played for a second
     press(MUSIC + "oPauseLagu");
@@ -602,7 +583,6 @@ TEST_F(PregnancyCare, PauseKeepsTheSongsPlaceAndPlayResumesFromIt) {
 // frame, the hint of stage 5 loops from 59 to 83, and stage 5 itself lies after the loop.
 TEST_F(PregnancyCare, TheJuiceTimelineHasItsStagesWhereItsScriptsExpectThem) {
     enter();
-    if (IsSkipped()) return;
     const rt::SymbolDef* box = stage().library().symbol("BOXUIJUSANIM");
     ASSERT_TRUE(box);
     EXPECT_EQ(box->totalFrames, 160);
@@ -617,7 +597,6 @@ TEST_F(PregnancyCare, TheJuiceTimelineHasItsStagesWhereItsScriptsExpectThem) {
 
 TEST_F(PregnancyCare, TheMotherAndTheFramedCoupleWearTheChosenLooks) {
     startGame();
-    if (IsSkipped()) return;
     DataGame::FRAMEMOMSKIN = 4;
     DataGame::FRAMEDADSKIN = 3;
     DataGame::FRAMEDADBAJU = 2;

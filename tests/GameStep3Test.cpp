@@ -17,7 +17,6 @@ struct Step3 : PackScreens {
     // The step as the window manager shows it, in the game state.
     void enter(const std::string& kind, bool locked = true) {
         startGame();
-        if (IsSkipped()) return;
         DataGame::SONestmum2->data()["lock"] = locked;
         DataGame::GENDERANAK = kind;
         main().KillWindow("Preloader");
@@ -85,7 +84,6 @@ struct Step3 : PackScreens {
 
 TEST_F(Step3, TheBabyTakesEachLookFromOneParentAndTheLashesFromItsKind) {
     enter("BOY");
-    if (IsSkipped()) return;
     DataGame::FRAMEDADSKIN = 1, DataGame::FRAMEMOMSKIN = 4;
     DataGame::FRAMEDADHAIR = 1, DataGame::FRAMEMOMHAIR = 3;
     DataGame::FRAMEDADHAIRCOLOR = 2, DataGame::FRAMEMOMHAIRCOLOR = 7;
@@ -117,7 +115,6 @@ TEST_F(Step3, CreationHidesTheTicksTheScalpelArrowAndTheMarks) {
     for (bool locked : {true, false}) {
         SCOPED_TRACE(locked ? "locked" : "unlocked");
         enter("GIRL", locked);
-        if (IsSkipped()) return;
         for (int n = 1; n <= 5; ++n) EXPECT_FALSE(ticked(n)) << n;
         for (int n = 1; n <= 4; ++n) EXPECT_TRUE(shown("oFade" + std::to_string(n))) << n;
         for (const char* hidden : {"oFade5", "oPanahScapel", "oOles", "oMom.oInfus", "oMom.oTangan.oInfus"})
@@ -131,7 +128,6 @@ TEST_F(Step3, CreationHidesTheTicksTheScalpelArrowAndTheMarks) {
 
 TEST_F(Step3, ToolsAreTakenOnlyWhileTheMotherIdlesAndAMonitorThatIsBusyStillClicks) {
     enter("GIRL");
-    if (IsSkipped()) return;
     // The drip: the stand at once, the hand at frame 70, idle and ticked at 87.
     tool(3);
     EXPECT_EQ(clicks(), 1);
@@ -174,7 +170,6 @@ TEST_F(Step3, TheScanTakesNineStepsOfRubbingOverTheBellyAtEitherPace) {
     for (int alpha : {20, 5}) {
         SCOPED_TRACE("COUNTERALPHA " + std::to_string(alpha));
         startGame();
-        if (IsSkipped()) return;
         DataGame::COUNTERALPHA = alpha;
         DataGame::FRAMEDADHAIR = DataGame::FRAMEMOMHAIR = 2;
         DataGame::GENDERANAK = "TWIN";
@@ -212,7 +207,6 @@ TEST_F(Step3, TheScanTakesNineStepsOfRubbingOverTheBellyAtEitherPace) {
 
 TEST_F(Step3, LeavingEarlyAsksFirstAndRecordsNothing) {
     enter("GIRL", false);
-    if (IsSkipped()) return;
     press(at("bTaskList"));
     ASSERT_TRUE(runner->find(at("winWarning")));
     press(at("winWarning.bCloseWarning"));
@@ -229,7 +223,6 @@ TEST_F(Step3, LeavingEarlyAsksFirstAndRecordsNothing) {
 
 TEST_F(Step3, TheRoomsMuteButtonSilencesTheGameAndStaysAboveTheBirthPopup) {
     enter("BOY");
-    if (IsSkipped()) return;
     press(at("oSound"));
     EXPECT_TRUE(SoundGame::isMuted);
     EXPECT_EQ(frameOf(at("oSound")), 2);
@@ -242,7 +235,6 @@ TEST_F(Step3, TheRoomsMuteButtonSilencesTheGameAndStaysAboveTheBirthPopup) {
 // The question covers the room and takes every press: the belly beneath it is not rubbed.
 TEST_F(Step3, TheScanWaitsWhileTheLeaveQuestionIsOpen) {
     enter("GIRL", false);
-    if (IsSkipped()) return;
     startScan();
     press(at("bTaskList"));
     ASSERT_TRUE(runner->find(at("winWarning")));
@@ -259,7 +251,6 @@ TEST_F(Step3, TheScanWaitsWhileTheLeaveQuestionIsOpen) {
 // Mend: the cream waits for the monitor to rest, so a scan never cuts the heart trace short.
 TEST_F(Step3, TheCreamWaitsSilentlyWhileTheMonitorTracesTheHeart) {
     enter("BOY");
-    if (IsSkipped()) return;
     tool(2);
     EXPECT_EQ(monitor()->currentLabel(), "jantung");
     mom()->gotoAndStop(1);   // back to idle while the trace still runs
@@ -282,7 +273,6 @@ TEST_F(Step3, TheScalpelOpensInTheUpdateOfTheFourthTickWhicheverTaskIsLast) {
     for (const auto& order : orders) {
         SCOPED_TRACE("last task " + std::to_string(order.back()));
         enter("GIRL");
-        if (IsSkipped()) return;
         for (size_t k = 0; k + 1 < order.size(); ++k) task(order[k]);
         untilIdle();
         const int last = order.back();
@@ -312,7 +302,6 @@ TEST_F(Step3, TheBirthPopupShowsTheKindAndTheChildsLooks) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         enter(c.kind);
-        if (IsSkipped()) return;
         birth();
         EXPECT_TRUE(ticked(5));
         EXPECT_TRUE(shown("oScapel.oTool5"));
@@ -337,7 +326,6 @@ TEST_F(Step3, TheBirthPopupShowsTheKindAndTheChildsLooks) {
 
 TEST_F(Step3, TwentyUpdatesAfterThePopupTheHeldTransitionWaitsForItsButton) {
     enter("TWIN");
-    if (IsSkipped()) return;
     birth();
     press(at("winLahir.bNextAnak"));
     for (int i = 0; i < 20 && step()->winLahir; ++i) ticks(1);
@@ -395,7 +383,6 @@ TEST_F(Step3Scenario, FromTheTaskListAllFiveTasksForEachChildKind) {
     for (const char* kind : {"BOY", "GIRL", "TWIN"}) {
         SCOPED_TRACE(kind);
         startGame();
-        if (IsSkipped()) return;
         std::vector<std::string> seen;
         toTitle();
         DataGame::STEPNOW = 3;   // steps 1 and 2 done

@@ -15,7 +15,6 @@ namespace {
 struct BathScenario : PackScreens {
     void fromTaskList(const std::string& kind) {
         startGame();
-        if (IsSkipped()) return;
         DataGame::STEPNOW = 4;
         DataGame::GENDERANAK = kind;
         DataGame::FRAMECHILDBULUMATA = kind == "BOY" ? 2 : 1;   // as the birth leaves it
@@ -125,7 +124,6 @@ struct BathScenario : PackScreens {
 
 TEST_F(BathScenario, AGirlIsBathedAndDressedInSetOne) {
     fromTaskList("GIRL");
-    if (IsSkipped()) return;
     bathe();
     EXPECT_EQ(clip("GameStep4.oBaby")->currentFrame(), 128);
     dress(2, 3, 4);
@@ -140,7 +138,6 @@ TEST_F(BathScenario, AGirlIsBathedAndDressedInSetOne) {
 
 TEST_F(BathScenario, ABoyIsBathedAndDressedInSetTwo) {
     fromTaskList("BOY");
-    if (IsSkipped()) return;
     bathe();
     EXPECT_EQ(clip("GameStep4.oBaby.oSensor"), nullptr);   // swaddled: the diaper is under the cloth
     dress(4, 2, 1);
@@ -154,7 +151,6 @@ TEST_F(BathScenario, ABoyIsBathedAndDressedInSetTwo) {
 
 TEST_F(BathScenario, TwinsAreDressedOneAfterTheOther) {
     fromTaskList("TWIN");
-    if (IsSkipped()) return;
     bathe();
     dress(3, 1, 2);
     shot("dressed_first");

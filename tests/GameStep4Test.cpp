@@ -18,7 +18,6 @@ struct BathStep : PackScreens {
     // are not about the counts rub with a smaller step (as on mobile), to stay quick.
     void enter(const std::string& kind, bool locked = true, int rubStep = 20) {
         startGame();
-        if (IsSkipped()) return;
         DataGame::COUNTERALPHA = rubStep;
         DataGame::SONestmum2->data()["lock"] = locked;
         DataGame::GENDERANAK = kind;
@@ -113,7 +112,6 @@ TEST_F(BathStep, CreationSetsFlagsOutfitsAndTheFirstTool) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.kind) + (c.locked ? " locked" : " unlocked"));
         enter(c.kind, c.locked);
-        if (IsSkipped()) return;
         EXPECT_FALSE(DataGame::WINBESTIARY);
         EXPECT_TRUE(DataGame::PROSESBATH);
         EXPECT_EQ(DataGame::FRAMEBEDONG2, 1);
@@ -136,7 +134,6 @@ TEST_F(BathStep, CreationSetsFlagsOutfitsAndTheFirstTool) {
 
 TEST_F(BathStep, WettingSoapingAndDryingTake240MovesEach) {
     enter("GIRL");
-    if (IsSkipped()) return;
     struct Task {
         int tool;
         int water0, water1;      // the water before and after
@@ -203,7 +200,6 @@ TEST_F(BathStep, WettingSoapingAndDryingTake240MovesEach) {
 
 TEST_F(BathStep, EachFoamSpotFallsOnItsTwentiethOverlappingMove) {
     enter("BOY");
-    if (IsSkipped()) return;
     wet();
     soap();
     pickUp(1);
@@ -250,7 +246,6 @@ TEST_F(BathStep, EachFoamSpotFallsOnItsTwentiethOverlappingMove) {
 
 TEST_F(BathStep, ReleasingKeepsEveryCount) {
     enter("GIRL");
-    if (IsSkipped()) return;
     pickUp(1);
     rubOver("oAir", 100);
     release();
@@ -283,7 +278,6 @@ TEST_F(BathStep, ReleasingKeepsEveryCount) {
 
 TEST_F(BathStep, TheShowerSoundsOnlyWhileTheShowerIsHeld) {
     enter("GIRL");
-    if (IsSkipped()) return;
     const std::string shower = "watera.wav";
     pickUp(1);
     EXPECT_EQ(starts(shower), 1);
@@ -326,7 +320,6 @@ TEST_F(BathStep, TheDiaperFitsTheBabyOnShow) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.kind) + (c.switchFirst ? ", second twin" : ""));
         enter(c.kind, true, 2);
-        if (IsSkipped()) return;
         wet();
         soap();
         rinse();
@@ -359,7 +352,6 @@ TEST_F(BathStep, TheDiaperFitsTheBabyOnShow) {
 
 TEST_F(BathStep, TheSwitchWhileTheDiaperIsActiveSwapsTheIcon) {
     enter("TWIN", true, 2);
-    if (IsSkipped()) return;
     wet();
     soap();
     rinse();
@@ -375,7 +367,6 @@ TEST_F(BathStep, TheSwitchWhileTheDiaperIsActiveSwapsTheIcon) {
 
 TEST_F(BathStep, OilAndPowderSpotsEachCountOnce) {
     enter("GIRL", true, 2);
-    if (IsSkipped()) return;
     wet();
     soap();
     rinse();
@@ -403,7 +394,6 @@ TEST_F(BathStep, OilAndPowderSpotsEachCountOnce) {
 // Mend: with noTool still 6 on the third page, the powder's completion must not run again.
 TEST_F(BathStep, ThePowderCompletionRunsOnce) {
     enter("GIRL", true, 2);
-    if (IsSkipped()) return;
     wet();
     soap();
     rinse();
@@ -428,7 +418,6 @@ TEST_F(BathStep, ThePowderCompletionRunsOnce) {
 
 TEST_F(BathStep, TheSwaddleOpensTheDressingOnItsSeventhUpdate) {
     enter("BOY", true, 2);
-    if (IsSkipped()) return;
     wet();
     soap();
     rinse();
@@ -464,7 +453,6 @@ TEST_F(BathStep, DressingWritesTheSetOfTheBabyOnShow) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         enter(c.kind, true, 2);
-        if (IsSkipped()) return;
         wet(); soap(); rinse(); dry(); oil(); diaper(); powder(); swaddle();
         ticks(10);
         press(at("oTabStage4.oBox.oBedong3"));
@@ -489,7 +477,6 @@ TEST_F(BathStep, DressingWritesTheSetOfTheBabyOnShow) {
 
 TEST_F(BathStep, TwinsKeepTheirOutfitsAndResetClearsTheOneOnShow) {
     enter("TWIN", true, 2);
-    if (IsSkipped()) return;
     wet(); soap(); rinse(); dry(); oil(); diaper(); powder(); swaddle();
     ticks(10);
     press(at("oTabStage4.oBox.oBedong2"));          // first twin
@@ -519,7 +506,6 @@ TEST_F(BathStep, TwinsKeepTheirOutfitsAndResetClearsTheOneOnShow) {
 // Mend: between blinks no eyelash clip may be bound; the switch still moves to the other twin.
 TEST_F(BathStep, TheSwitchWritesTheTwinWithNoEyelashBound) {
     enter("TWIN", true, 2);
-    if (IsSkipped()) return;
     // The eyelash clips live in the eye clips of the head; take them away for the moment.
     for (const char* eyes : {"oBaby.oKepala.oMata", "oBaby.oKepala.oMataStengah", "oBaby.oKepala.oMataHepi"})
         if (rt::MovieClip* c = clip(at(eyes))) c->removeFromParent();
@@ -543,7 +529,6 @@ TEST_F(BathStep, TheSwitchWritesTheTwinWithNoEyelashBound) {
 
 TEST_F(BathStep, DoneOpensTheWinPopupAndNextLeadsToThePhoto) {
     enter("GIRL", true, 2);
-    if (IsSkipped()) return;
     DataGame::BUKAST4 = true;
     wet(); soap(); rinse(); dry(); oil(); diaper(); powder(); swaddle();
     ticks(10);
@@ -566,7 +551,6 @@ TEST_F(BathStep, DoneOpensTheWinPopupAndNextLeadsToThePhoto) {
 
 TEST_F(BathStep, LeavingEarlyAsksFirst) {
     enter("BOY", false);
-    if (IsSkipped()) return;
     press(at("bMore"));
     EXPECT_EQ(runner->dump()["links"].size(), 1u);
     EXPECT_EQ(starts(DataGame::CLICKSOUND), 1);
@@ -586,7 +570,6 @@ TEST_F(BathStep, LeavingEarlyAsksFirst) {
 // the shower stays silent, and unmuted it sounds again.
 TEST_F(BathStep, TheRoomsMuteButtonSilencesTheShower) {
     enter("TWIN", false);
-    if (IsSkipped()) return;
     ASSERT_TRUE(runner->find(at("oSound"))) << "the bath room has no mute button";
     press(at("oSound"));
     EXPECT_TRUE(SoundGame::isMuted);

@@ -261,7 +261,6 @@ protected:
     void SetUp() override {
         DataGame::reset();
         const std::string pack = std::string(NEST_BINARY_DIR) + "/assets/library.pack";
-        if (!std::filesystem::exists(pack)) GTEST_SKIP() << "no asset pack at " << pack;
         std::string error;
         ASSERT_TRUE(rt::AssetPack::load(pack, stage.library(), &error)) << error;
     }

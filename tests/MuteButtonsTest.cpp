@@ -7,7 +7,6 @@ struct MuteButtons : PackScreens {};
 
 TEST_F(MuteButtons, EveryScreenHasOneThatCanBePressed) {
     startGame();
-    if (IsSkipped()) return;
     toTitle();
     for (const char* window : {"GameStep1", "GameStep2", "GameStep3", "GameStep4", "Ending", "Bestiary"}) {
         line(std::string("show ") + window);

@@ -52,7 +52,6 @@ const std::vector<std::string> kTaskClips{"Task.oStep1", "Task.oStep2", "Task.oS
 
 TEST_F(StartupScenario, FromTheLoadingScreenToStepOneByClicking) {
     startGame(saveDir.string());
-    if (IsSkipped()) return;
     std::vector<std::string> seen;
     line("until Preloader.bPlay 400");
     line("tick 60");
@@ -89,7 +88,6 @@ TEST_F(StartupScenario, FromTheLoadingScreenToStepOneByClicking) {
 TEST_F(StartupScenario, AnUnlockedRecordOpensTheReplayLayoutAndTheAlbum) {
     {   // an earlier run finished the game: the record on disk holds lock false
         startGame(saveDir.string());
-        if (IsSkipped()) return;
         DataGame::SONestmum2->data()["lock"] = false;
         ASSERT_TRUE(DataGame::SONestmum2->flush());
     }
@@ -112,7 +110,6 @@ TEST_F(StartupScenario, AnUnlockedRecordOpensTheReplayLayoutAndTheAlbum) {
 
 TEST_F(StartupScenario, TheMuteButtonSilencesTheGameFromScreenToScreen) {
     startGame(saveDir.string());
-    if (IsSkipped()) return;
     toTitle();
     line("tick 2");
     line("move 40 540");  // over the title's mute button

@@ -38,7 +38,6 @@ TEST_F(StartupScreens, LoadingCheckWaitsOnFrame250UntilTheBytesAreIn) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.total) + " / " + std::to_string(c.loaded));
         startGame();
-        if (IsSkipped()) return;
         runner->system().setBytes(0, c.total);
         main().KillWindow("Preloader");
         main().ShowWindow("Preloader");   // a fresh screen reads the total on its frame 1
@@ -63,7 +62,6 @@ TEST_F(StartupScreens, LoadingCheckWaitsOnFrame250UntilTheBytesAreIn) {
 
 TEST_F(StartupScreens, PlayLoopsUntilPressedThenHandsOverWithoutAFade) {
     startGame();
-    if (IsSkipped()) return;
     untilFrame(318);
     std::vector<int> seen;
     for (int i = 0; i < 40; ++i) {
@@ -94,7 +92,6 @@ TEST_F(StartupScreens, PlayLoopsUntilPressedThenHandsOverWithoutAFade) {
 
 TEST_F(StartupScreens, LogoOpensThePortalAtOnceAndHoversFromFrame82) {
     startGame();
-    if (IsSkipped()) return;
     ticks(40);
     pointAt("Preloader.mLogo");
     EXPECT_EQ(frameOf("Preloader.mLogo"), 1) << "no hover before frame 82";
@@ -117,7 +114,6 @@ TEST_F(StartupScreens, LogoOpensThePortalAtOnceAndHoversFromFrame82) {
 
 TEST_F(StartupScreens, TitleScreenStartsTheMusicAndLoadsTheRecord) {
     startGame();
-    if (IsSkipped()) return;
     main().KillWindow("Preloader");
     main().ShowWindow("MainMenu");
     ticks(1);
@@ -145,7 +141,6 @@ TEST_F(StartupScreens, PromotionalClipsOfTheTitleScreen) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.from);
         startGame();
-        if (IsSkipped()) return;
         runner->system().setLoaderUrl(c.from);
         main().KillWindow("Preloader");
         main().ShowWindow("MainMenu");
@@ -188,7 +183,6 @@ TEST_F(StartupScreens, PromotionalClipsOfTheTitleScreen) {
 
 TEST_F(StartupScreens, AdvertBoxesOpenTheirOwnPages) {
     startGame();
-    if (IsSkipped()) return;
     main().KillWindow("Preloader");
     main().ShowWindow("MainMenu");
     ticks(1);
@@ -214,7 +208,6 @@ TEST_F(StartupScreens, AdvertBoxesOpenTheirOwnPages) {
 
 TEST_F(StartupScreens, ConfirmationExitsAfterTheNoticeAndTheFlush) {
     startGame();
-    if (IsSkipped()) return;
     main().ShowWindow("Confirmation", stage().root().numChildren() - 1);
     ticks(1);
     press("Confirmation.bMoreGames");

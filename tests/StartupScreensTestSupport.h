@@ -1,6 +1,7 @@
 // A headless runner on the real asset pack for the tests of the start-up screens and the
-// task list, with pointer helpers and the sounds those screens play. Tests skip while the
-// pack holds none of the screens (a build without the asset compiler).
+// task list, with pointer helpers and the sounds those screens play. A missing pack or a
+// pack without the screens fails the test at once (an ASSERT anywhere ends the test: see
+// FatalFailures.cpp).
 #pragma once
 #include <gtest/gtest.h>
 
@@ -29,7 +30,8 @@ struct PackScreens : ::testing::Test {
         runner = std::make_unique<HeadlessRunner>(HeadlessRunner::Options{saveDir, NEST_BINARY_DIR "/assets", "", 1});
         std::string error;
         ASSERT_TRUE(runner->start(&error)) << error;
-        if (!stage().library().symbol("Task")) GTEST_SKIP() << "the asset pack holds no screens in this build";
+        // A pack without the screens is a broken build, never a reason to pass.
+        ASSERT_TRUE(stage().library().symbol("Task")) << "the asset pack in " NEST_BINARY_DIR "/assets holds no screens";
         // The screens' sounds, in case the sound bank is not built: short silent clips.
         for (const char* name : {"click.wav", "chooseagame.wav", "bgm.wav", "clickPlay.wav"})
             if (!stage().library().sound(name)) {

@@ -9,7 +9,6 @@ namespace {
 struct TaskList : PackScreens {
     void showTask(bool lock, int stepNow, bool bukaSt4) {
         startGame();
-        if (IsSkipped()) return;
         DataGame::SONestmum2->data()["lock"] = lock;
         DataGame::STEPNOW = stepNow;
         DataGame::BUKAST4 = bukaSt4;
@@ -45,7 +44,6 @@ TEST_F(TaskList, EverySituationOfTheTable) {
         SCOPED_TRACE("lock " + std::to_string(c.lock) + ", STEPNOW " + std::to_string(c.stepNow) + ", BUKAST4 " +
                      std::to_string(c.bukaSt4));
         showTask(c.lock, c.stepNow, c.bukaSt4);
-        if (IsSkipped()) return;
         EXPECT_EQ(DataGame::FINISH, !c.lock);
         EXPECT_FALSE(DataGame::WINBESTIARY);
         EXPECT_EQ(count(started(), "chooseagame.wav"), c.lock ? 0 : 1);
@@ -74,7 +72,6 @@ TEST_F(TaskList, EverySituationOfTheTable) {
 
 TEST_F(TaskList, ChoosingAStepShowsItsPopupAndPlayButton) {
     showTask(false, 1, true);
-    if (IsSkipped()) return;
     struct Click {
         int step;
         int frames[4];
@@ -99,7 +96,6 @@ TEST_F(TaskList, ChoosingAStepShowsItsPopupAndPlayButton) {
 
 TEST_F(TaskList, TwoQuickClicksGiveOneClickSound) {
     showTask(true, 1, false);
-    if (IsSkipped()) return;
     auto p = runner->hitPoint(runner->find(step(1)));
     ASSERT_TRUE(p);
     for (int i = 0; i < 2; ++i) {  // both in one tick: the first click still sounds
@@ -115,7 +111,6 @@ TEST_F(TaskList, TwoQuickClicksGiveOneClickSound) {
 
 TEST_F(TaskList, OpenAlbumShowsItsPopupWhilePointedAtAndLeadsToTheAlbum) {
     showTask(false, 1, false);
-    if (IsSkipped()) return;
     pointAt("Task.oAlbum");
     EXPECT_TRUE(clip("Task.oPopUpAlbum")->visible());
     // The popup does not take the pointer: over it the pointer is over what lies beneath.
@@ -132,7 +127,6 @@ TEST_F(TaskList, OpenAlbumShowsItsPopupWhilePointedAtAndLeadsToTheAlbum) {
 
 TEST_F(TaskList, LockedAlbumIgnoresThePointer) {
     showTask(true, 2, false);
-    if (IsSkipped()) return;
     pointAt("Task.oAlbum");
     EXPECT_FALSE(clip("Task.oPopUpAlbum")->visible());
     press("Task.oAlbum");

@@ -247,7 +247,6 @@ int frameIn(const nlohmann::json& dump, const std::string& path) {
 
 TEST_F(WholeGame, FromAFreshSaveToThePhotoAndTheAlbumOfASecondRun) {
     startGame(saveDir.string());
-    if (IsSkipped()) return;
     toTaskList();
     ASSERT_TRUE(runner->find("Task"));
     stepOne();
@@ -310,7 +309,6 @@ TEST_F(WholeGame, FromAFreshSaveToThePhotoAndTheAlbumOfASecondRun) {
 
 TEST_F(WholeGame, AFullAlbumFromTheBathStepToTheFreedSlot) {
     startGame(saveDir.string());
-    if (IsSkipped()) return;
     toTitle();
     // A player who has finished once and filled the album.
     Family f;

@@ -17,7 +17,7 @@ const RECORD = 'Nestmum2SO';
 
 const hasWindow = (name) => (d) => windowOf(d, name) !== null;
 function needWindow(d, name) {
-  if (!windowOf(d, name)) skip(`the game shows no "${name}" window yet`);
+  expect(windowOf(d, name), `the game shows no "${name}" window`);
 }
 
 // From the start to the title screen, held and stepped: waits out the loading screen,
@@ -237,7 +237,7 @@ const tests = [
       await S('stop', '', probe.voice);
       if (probe.lengthMs >= 300 && probe.lengthMs <= 3000) { asset = name; len = probe.lengthMs; break; }
     }
-    if (!asset) skip('no game sound between 0.3 and 3 seconds long');
+    expect(asset, 'no game sound between 0.3 and 3 seconds long');
     await S('ended');
     const once = await S('start', asset, 0, 1, 1, 0);
     const thrice = await S('start', asset, len / 2, 3, 0.5, -1);   // 1.5 lengths in all
@@ -350,7 +350,7 @@ const tests = [
     await hold(page);
     let d = await dump(page);
     needWindow(d, 'Preloader');
-    if (!(d.loaded < d.total)) skip('the page streams no pack after the library');
+    expect(d.loaded < d.total, 'the page streams no pack after the library');
     await stepUntil(page, dd => windowOf(dd, 'Preloader').frame >= 250, 'frame 250 of the loading screen', 400);
     await step(page, 45);
     d = await dump(page);
@@ -438,10 +438,10 @@ const tests = [
       try {
         execFileSync(runner, ['--headless', '--script', path.join(dir, 'script.txt'), '--save-dir', dir], { stdio: 'pipe' });
       } catch (e) {
-        skip(`the headless runner cannot take the screenshot (${String(e.stderr || e.message).trim().split('\n')[0]})`);
+        throw new Error(`the headless runner cannot take the screenshot (${String(e.stderr || e.message).trim().split('\n')[0]})`);
       }
       const headless = readIfExists(path.join(dir, 'shot.png'));
-      if (!headless) skip('the headless runner wrote no screenshot');
+      expect(headless, 'the headless runner wrote no screenshot');
       // [viewport, pixel ratio, share of pixels allowed off, by how much a channel may
       // differ, later files held back]. Held back, the loading screen must still be whole
       // from the boot files alone; only its bar, which shows the bytes, may then differ.

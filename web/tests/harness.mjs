@@ -1,7 +1,8 @@
 // What the browser tests share: Chromium started through playwright-core from the system's
 // installation, the page opened with the test hook, reading the game's dump, finding clips
 // by path and pressing them through the canvas, and a small runner that reports
-// 'N passed, N failed'. A test that needs a screen the game does not have yet skips.
+// 'N passed, N failed'. A missing screen or asset fails its test; only a test that needs
+// something outside the page (the native build) skips without it.
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import { chromium } from 'playwright-core';

@@ -3,7 +3,7 @@
 // baby), the family photo saved, play-again; the record then survives a reload into the
 // replay layout, whose album shows the photo in the chosen looks.
 import {
-  dump, expect, hold, nodeAt, openGame, pagePoint, press, skip, step, stepUntil, windowOf,
+  dump, expect, hold, nodeAt, openGame, pagePoint, press, step, stepUntil, windowOf,
 } from './harness.mjs';
 
 const RECORD = 'Nestmum2SO';
@@ -175,7 +175,7 @@ async function stepFour(page, twins) {
 export const wholeGameTests = [
   ['the whole game by mouse: four steps, the photo saved, play-again; a reload finds it in the album', async ({ browser, base }) => {
     const { ctx, page, log } = await openGame(browser, base);
-    if (!windowOf(await dump(page), 'Preloader')) skip('the game shows no loading screen yet');
+    expect(windowOf(await dump(page), 'Preloader'), 'the game shows no loading screen');
     let d = await toTaskList(page);
     await stepOne(page);
     await stepTwo(page, [3, 5, 6, 8, 10]);
