@@ -3,10 +3,13 @@ BUILD     ?= build
 ASAN      ?= build-asan
 FUZZ      ?= build-fuzz
 FUZZ_SECONDS ?= 120
+FUZZ_HARNESSES ?= save_record settings script library_pack sounds_pack atlas_page command_line
 MONKEY_TICKS ?= 100000
 MONKEY_SEEDS ?= 1 2 3 4 5 6 7 8 9 10
 JOBS      ?= $(shell nproc)
 CMAKE_GEN ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# The sanitizer build uses clang, whose UBSan also checks float-to-int conversions.
+ASAN_GEN  ?= -DCMAKE_BUILD_TYPE=Debug -DNEST_SANITIZE=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 
 .PHONY: deps build play test test-native test-asan test-web web serve bench bench-web fuzz monkey clean
 
@@ -27,8 +30,9 @@ test:
 test-native: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-test-asan: deps
-	@cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DNEST_SANITIZE=ON >/dev/null
+test-asan:
+	@scripts/install-deps.sh asan
+	@cmake -S . -B $(ASAN) $(ASAN_GEN) >/dev/null
 	@cmake --build $(ASAN) -j $(JOBS)
 	cd $(ASAN) && ctest --output-on-failure -j $(JOBS) -LE nosan
 
@@ -61,11 +65,12 @@ fuzz:
 	@scripts/install-deps.sh fuzz
 	@cmake -S . -B $(FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DNEST_FUZZ=ON >/dev/null
 	@cmake --build $(FUZZ) -j $(JOBS) --target fuzz_all
-	@scripts/run-fuzz.sh $(FUZZ) $(FUZZ_SECONDS)
+	@FUZZ_HARNESSES="$(FUZZ_HARNESSES)" scripts/run-fuzz.sh $(FUZZ) $(FUZZ_SECONDS)
 
 # The seeded monkey under ASan + UBSan: MONKEY_TICKS ticks for each of MONKEY_SEEDS.
-monkey: deps
-	@cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DNEST_SANITIZE=ON >/dev/null
+monkey:
+	@scripts/install-deps.sh asan
+	@cmake -S . -B $(ASAN) $(ASAN_GEN) >/dev/null
 	@cmake --build $(ASAN) -j $(JOBS) --target nest_monkey
 	@scripts/run-monkey.sh $(ASAN) $(MONKEY_TICKS) $(MONKEY_SEEDS)
 

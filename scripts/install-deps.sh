@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the game and the tests need, only when some are missing.
-# Usage: scripts/install-deps.sh [build|test|web|bench|fuzz]
+# Usage: scripts/install-deps.sh [build|test|asan|web|bench|fuzz]
 set -euo pipefail
 what="${1:-build}"
 
@@ -12,13 +12,16 @@ pkgs=(cmake g++ make pkg-config googletest libgtest-dev libgmock-dev libbenchmar
 web_pkgs=(emscripten node-acorn chromium)
 command -v node >/dev/null 2>&1 || web_pkgs+=(nodejs)
 command -v npm >/dev/null 2>&1 || web_pkgs+=(npm)
+# libFuzzer and the sanitizers' runtime come with Debian's clang; the sanitizer build of the
+# tests is made with clang too.
+clang_pkgs=(clang libclang-rt-14-dev)
 case "$what" in
-  test) pkgs+=(xvfb xauth "${web_pkgs[@]}") ;;
+  test) pkgs+=(xvfb xauth "${clang_pkgs[@]}" "${web_pkgs[@]}") ;;
+  asan) pkgs+=("${clang_pkgs[@]}") ;;
   web)  pkgs+=("${web_pkgs[@]}") ;;
   # The drawing benchmark composes beside pixman, and runs again as WebAssembly under node.
   bench) pkgs+=(libpixman-1-dev "${web_pkgs[@]}") ;;
-  # libFuzzer and the sanitizers' runtime come with Debian's clang.
-  fuzz) pkgs+=(clang libclang-rt-14-dev) ;;
+  fuzz) pkgs+=("${clang_pkgs[@]}") ;;
 esac
 
 missing=()
