@@ -2,14 +2,18 @@
 // harness fails by crashing, by a sanitizer report or by taking too long.
 #include "FuzzTargets.h"
 
+#include <algorithm>
 #include <memory>
 #include <sstream>
 
+#include "app/CommandLine.h"
 #include "app/ScriptLine.h"
 #include "app/Settings.h"
 #include "platform/Platform.h"
 #include "platform/headless/MemoryStore.h"
 #include "runtime/AssetPack.h"
+#include "runtime/Compositor.h"
+#include "runtime/ImageCodec.h"
 #include "runtime/LocalStore.h"
 #include "runtime/MovieClip.h"
 #include "runtime/OggVorbisCheck.h"
@@ -106,10 +110,62 @@ void FuzzTargets::soundsPack(const uint8_t* data, size_t size) {
     rt::OggVorbisCheck::verifyChecksums = checked;
 }
 
+void FuzzTargets::atlasPage(const uint8_t* data, size_t size) {
+    // The drawing covers the page inside the one-pixel border the loader asks for, as large
+    // as the header says, so a page that lies about its size is read past its end if the
+    // decoder lets it.
+    int w = 0, h = 0;
+    if (!rt::pngSize(data, size, w, h) || w < 3 || h < 3) {
+        rt::Image image;  // too small for a drawing with its border: the decoder alone
+        rt::decodePng(data, size, image);
+        return;
+    }
+    const int srcW = std::min(w - 2, 4096), srcH = std::min(h - 2, 4096);
+    const std::string pack = R"({"format":1,"pages":[{"file":"page.png"}],"fonts":[],)"
+                             R"("drawings":[{"name":"art","page":0,"src":[1,1,)" + std::to_string(srcW) + "," + std::to_string(srcH) +
+                             R"(],"at":[0,0,800,600]}],)"
+                             R"("symbols":[{"name":"Art","frames":1,"labels":{},"actions":[],"children":[)"
+                             R"({"kind":"drawing","ref":"art","span":[1,1],"keys":[[1,0,0,1,1,0,1,0]]}]}]})";
+    const std::vector<uint8_t> page(data, data + size);
+    auto readPage = [&page](const std::string&) { return std::optional<std::vector<uint8_t>>(page); };
+    rt::Stage stage;
+    std::string error;
+    if (!rt::AssetPack::loadFromMemory(pack, readPage, stage.library(), &error)) return;
+    {
+        rt::Stage::CodeScope scope(stage);
+        if (std::unique_ptr<rt::MovieClip> clip = stage.create("Art")) stage.root().addChild(std::move(clip));
+    }
+    rt::Compositor compositor(rt::Stage::Width, rt::Stage::Height);
+    compositor.composeWhole(stage.root());
+    stage.hitTarget({400, 300});
+    stage.hitTarget({1, 599});
+}
+
+void FuzzTargets::commandLine(const uint8_t* data, size_t size) {
+    std::vector<std::string> args{"nestmum2"};
+    if (size > 0) args.emplace_back();
+    for (size_t i = 0; i < size; ++i) {
+        if (data[i] == 0) args.emplace_back();
+        else args.back() += char(data[i]);
+    }
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const CommandLine c = CommandLine::parse(int(args.size()), argv.data());
+    // Each message is echoed on the terminal: one short line, nothing a terminal acts on.
+    for (const std::string& e : c.errors) {
+        if (e.size() > 200) __builtin_trap();
+        for (unsigned char ch : e)
+            if (ch < 0x20 || ch >= 0x7f) __builtin_trap();
+    }
+    if (c.frames < 0) __builtin_trap();
+}
+
 const std::vector<FuzzTargets::Harness>& FuzzTargets::all() {
     static const std::vector<Harness> harnesses{
-        {"save_record", &saveRecord}, {"settings", &settings},       {"script", &script},
-        {"library_pack", &libraryPack}, {"sounds_pack", &soundsPack},
+        {"save_record", &saveRecord},   {"settings", &settings},     {"script", &script},
+        {"library_pack", &libraryPack}, {"sounds_pack", &soundsPack}, {"atlas_page", &atlasPage},
+        {"command_line", &commandLine},
     };
     return harnesses;
 }

@@ -24,6 +24,12 @@ public:
     static void libraryPack(const uint8_t* data, size_t size);
     // sounds.pack's bytes.
     static void soundsPack(const uint8_t* data, size_t size);
+    // An atlas page's PNG bytes: named by a pack, decoded when its art is first drawn, drawn
+    // over the stage and hit-tested.
+    static void atlasPage(const uint8_t* data, size_t size);
+    // The program's flags, the input split into arguments at each NUL byte; every message
+    // must be one short line of printable text.
+    static void commandLine(const uint8_t* data, size_t size);
 
     struct Harness {
         const char* name;     // the folder under fuzz/corpus and the program fuzz_<name>

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Runs every libFuzzer harness of BUILD (default build-fuzz) for SECONDS each (default 120),
+# Runs the libFuzzer harnesses of BUILD (default build-fuzz) for SECONDS each (default 120),
+# every one, or those named in FUZZ_HARNESSES (separated by spaces),
 # from the committed seeds and the kept crash inputs (fuzz/seeds, fuzz/corpus), and prints
 # executions per second, totals and peak memory per harness. An input that crashes is left
 # in BUILD/crashes/<harness>/: add it to fuzz/corpus/<harness>/ once fixed, and the
@@ -8,7 +9,7 @@ set -uo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${1:-$root/build-fuzz}"
 seconds="${2:-120}"
-harnesses=(save_record settings script library_pack sounds_pack)
+harnesses=(${FUZZ_HARNESSES:-save_record settings script library_pack sounds_pack atlas_page command_line})
 failed=0
 printf '%-14s %10s %12s %10s %8s  %s\n' harness seconds executions "execs/s" "rss MB" result
 for h in "${harnesses[@]}"; do

@@ -214,6 +214,10 @@ TEST(Program, FlagsAndStatuses) {
              {"--headless", 2, "--headless needs --script FILE"},
              {"--bogus", 2, "unknown flag '--bogus'"},
              {"--seed x --headless --script a", 2, "--seed needs a whole number"},
+             {"--seed -1 --headless --script a", 2, "--seed needs a whole number"},
+             {"--seed 99999999999999999999999 --headless --script a", 2, "--seed needs a whole number"},
+             {"--frames 4294967297", 2, "--frames needs a whole number from 0 to 2147483647"},
+             {"--frames -2", 2, "--frames needs a whole number from 0 to 2147483647"},
              {"--headless --script " + (dir / "bad.txt").string() + " --save-dir " + dir.string(), 1, "bad.txt:2: click: nothing at 'Nowhere.at.all'"},
              {"--headless --script " + (dir / "good.txt").string() + " --save-dir " + dir.string(), 0, ""}}) {
         ProgramRun r = runProgram(c.args);

@@ -3,6 +3,8 @@
 
 #include "runtime/MessageText.h"
 
+#include <cerrno>
+#include <climits>
 #include <cstdlib>
 
 CommandLine CommandLine::parse(int argc, char** argv) {
@@ -24,16 +26,22 @@ CommandLine CommandLine::parse(int argc, char** argv) {
             std::string s;
             value(s);
             char* end = nullptr;
+            errno = 0;
             long n = std::strtol(s.c_str(), &end, 10);
-            if (s.empty() || !end || *end || n < 0) c.errors.push_back("--frames needs a whole number, not '" + rt::MessageText::shown(s) + "'");
+            // Beyond an int the count would wrap round to a negative or a small number.
+            if (s.empty() || !end || *end || n < 0 || n > INT_MAX || errno == ERANGE)
+                c.errors.push_back("--frames needs a whole number from 0 to " + std::to_string(INT_MAX) + ", not '" + rt::MessageText::shown(s) + "'");
             else c.frames = int(n);
         }
         else if (a == "--seed") {
             std::string s;
             value(s);
             char* end = nullptr;
+            errno = 0;
             unsigned long long n = std::strtoull(s.c_str(), &end, 10);
-            if (s.empty() || !end || *end) c.errors.push_back("--seed needs a whole number, not '" + rt::MessageText::shown(s) + "'");
+            // strtoull reads "-1" as the largest number and an overlong one as the largest too.
+            if (s.empty() || !end || *end || s.find('-') != std::string::npos || errno == ERANGE)
+                c.errors.push_back("--seed needs a whole number, not '" + rt::MessageText::shown(s) + "'");
             else c.seed = n;
         } else c.errors.push_back("unknown flag '" + rt::MessageText::shown(a) + "'");
     }
