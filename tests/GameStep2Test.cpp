@@ -119,7 +119,6 @@ TEST_F(PregnancyCare, MealsStartedOverDecideByTheNewMealsOnly) {
             SCOPED_TRACE(std::string(replaced ? "juice box between" : "meal box still open") + ", seed " +
                          std::to_string(seed));
             enter();
-            if (IsSkipped()) return;
             stage().random().reseed(seed);
             openBox(2);
             eat({1, 2, 9});
@@ -139,7 +138,6 @@ TEST_F(PregnancyCare, MealsStartedOverDecideByTheNewMealsOnly) {
 // then starts the meals over too, and nothing of the full bar completes on the new one.
 TEST_F(PregnancyCare, MealsStartedOverJustBeforeTheTaskTicksWaitForFiveNewMeals) {
     enter();
-    if (IsSkipped()) return;
     openBox(2);
     eat({1, 2, 5, 6, 9});
     untilIdle();
@@ -510,7 +508,6 @@ TEST_F(PregnancyCare, ASecondCloseOfTheMusicBoxDoesNotGrowTheBar) {
 // on a first play (no task-list button).
 TEST_F(PregnancyCare, ASecondCloseOfTheMusicBoxLeavesTheMeterTaskToFinish) {
     enter(true);
-    if (IsSkipped()) return;
     openBox(1);
     press(MUSIC + "oCloseStSatu");
     tool(5);

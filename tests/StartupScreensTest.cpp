@@ -235,7 +235,6 @@ TEST_F(StartupScreens, MoreGamesOpensOnTheClickOnEveryScreen) {
     for (const std::string path : buttons) {
         SCOPED_TRACE(path);
         startGame();
-        if (IsSkipped()) return;
         const std::string window = path.substr(0, path.find('.'));
         DataGame::GENDERANAK = "GIRL";
         main().KillWindow("Preloader");

@@ -50,7 +50,6 @@ struct StepArt : PregnancyCare {};
 // The blood-pressure cuff is wrapped round the mother's upper arm, not drawn beside it.
 TEST_F(StepArt, TheCuffSitsOnTheMothersArm) {
     enter();
-    if (IsSkipped()) return;
     tool(5);
     ticks(3);
     ASSERT_EQ(momLabel(), "tes darah");
@@ -76,7 +75,6 @@ TEST_F(StepArt, TheCuffSitsOnTheMothersArm) {
 // every frame of its bob.
 TEST_F(StepArt, TheMusicHintHandLeavesThePlayerButtonsFree) {
     enter();
-    if (IsSkipped()) return;
     tool(1);
     ticks(8);
     rt::MovieClip* hand = clip(MUSIC + "oTutor");
@@ -103,7 +101,6 @@ TEST_F(StepArt, TheBathMarksLieOnTheBaby) {
     for (const char* kind : {"BOY", "GIRL", "TWIN"}) {
         SCOPED_TRACE(kind);
         startGame();
-        if (IsSkipped()) return;
         DataGame::GENDERANAK = kind;
         DataGame::FRAMECHILDBULUMATA = std::string(kind) == "BOY" ? 2 : 1;
         main().KillWindow("Preloader");
