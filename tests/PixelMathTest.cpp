@@ -2,6 +2,7 @@
 // every front end draws the same frame; and the plain forms keep their exact cases.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "runtime/PixelMath.h"
@@ -34,6 +35,57 @@ TEST(PixelMath, VectorFormsMatchThePlainOnes) {
         }
         rt::px::overRow(dst, src, 7);
         for (int i = 0; i < 7; ++i) ASSERT_EQ(dst[i], want[i]) << i;
+    }
+}
+
+// The rows the compositor lays down (filtered, tinted, faded, over the target), in vector
+// form, equal the plain formulas pixel by pixel, whatever the length (tails included).
+TEST(PixelMath, VectorRowsMatchThePlainFormulas) {
+    std::mt19937 rng(5);
+    struct Look { bool tinted; uint32_t alpha; };
+    const Look looks[] = {{false, 256}, {false, 154}, {false, 1}, {true, 256}, {true, 77}};
+    for (int n = 0; n < 3000; ++n) {
+        const Look look = looks[n % 5];
+        const uint32_t color = 0xFF000000u | (rng() & 0xFFFFFF);
+        const int count = int(rng() % 23);
+        uint32_t texels[2][64], src[32], dst[32], want[32];
+        for (auto& row : texels)
+            for (uint32_t& p : row) p = randomPixel(rng);
+        for (int i = 0; i < 32; ++i) {
+            src[i] = randomPixel(rng);
+            dst[i] = want[i] = randomPixel(rng);
+        }
+        rt::px::shadeOverRowPlain(want, src, count, look.tinted, color, look.alpha);
+        rt::px::shadeOverRow(dst, src, count, look.tinted, color, look.alpha);
+        for (int i = 0; i < 32; ++i) ASSERT_EQ(dst[i], want[i]) << "shaded, pixel " << i << " of " << count;
+
+        // Scales from a third to three, mirrored too, from any column weight.
+        const uint32_t du = 21845 + rng() % 174763;
+        const bool mirrored = rng() % 4 == 0;
+        rt::px::TexelRow row{texels[0], texels[1], uint32_t(rng() % 65536), du, uint32_t(rng() % 256)};
+        if (mirrored) row = {texels[0], texels[1], uint32_t(62 * 65536 + rng() % 65536), uint32_t(0u - du / 4), row.fv};
+        for (int i = 0; i < 32; ++i) dst[i] = want[i] = randomPixel(rng);
+        const int fits = std::min(count, mirrored ? 32 : int((62u * 65536 - row.u) / du));
+        rt::px::bilinearOverRowPlain(want, row, fits, look.tinted, color, look.alpha);
+        rt::px::bilinearOverRow(dst, row, fits, look.tinted, color, look.alpha);
+        for (int i = 0; i < 32; ++i) ASSERT_EQ(dst[i], want[i]) << "filtered, pixel " << i << " of " << fits;
+
+        // In two passes, columns first and then rows: the same numbers again.
+        uint32_t idx[32], top[32], bottom[32];
+        uint16_t w[128];
+        for (int i = 0; i < fits; ++i) {
+            uint32_t u = row.u + uint32_t(i) * row.du;
+            idx[i] = u >> 16;
+            std::fill_n(w + 4 * i, 4, uint16_t(u >> 8 & 0xFF));
+        }
+        rt::px::filterColumns(top, texels[0], idx, w, fits);
+        rt::px::filterColumns(bottom, texels[1], idx, w, fits);
+        for (int i = 0; i < 32; ++i) dst[i] = want[i];
+        for (int i = 0; i < fits; ++i) dst[i] = rng();  // what lay under the row before
+        std::copy(dst, dst + 32, want);
+        rt::px::bilinearOverRowPlain(want, row, fits, look.tinted, color, look.alpha);
+        rt::px::mixRowsOver(dst, top, bottom, row.fv, fits, look.tinted, color, look.alpha);
+        for (int i = 0; i < 32; ++i) ASSERT_EQ(dst[i], want[i]) << "two passes, pixel " << i << " of " << fits;
     }
 }
 

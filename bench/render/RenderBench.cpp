@@ -11,7 +11,8 @@
 // screens also one tick of the game with its drawing, and the game logic of one tick while
 // the pointer moves (in microseconds).
 //
-// Usage: nest_render_bench [--pack DIR] [--json FILE] [--shots DIR] [--reps N]
+// Usage: nest_render_bench [--pack DIR] [--json FILE] [--shots DIR] [--reps N] [--only SCENE]
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -43,6 +44,7 @@ struct Options {
     std::string pack = NEST_BINARY_DIR "/assets";
     std::string json;
     std::string shots;
+    std::string only;                        // one scene by name (for a profiler), else all
     int reps = 31;
 };
 
@@ -209,6 +211,7 @@ std::vector<Figures> screens(const Options& o) {
     rt::Stage& stage = runner.session().stage();
     std::string live = "Preloader";
     for (const char* name : kScreens) {
+        if (!o.only.empty() && o.only != name) continue;
         main->KillWindow(live);
         main->ShowWindow(name);
         main->state = Main::State::STATE_GAME;
@@ -265,18 +268,21 @@ int main(int argc, char** argv) {
         if (a == "--pack") o.pack = value();
         else if (a == "--json") o.json = value();
         else if (a == "--shots") o.shots = value();
+        else if (a == "--only") o.only = value();
         else if (a == "--reps") o.reps = std::max(3, std::atoi(value().c_str()));
         else {
-            std::fprintf(stderr, "usage: nest_render_bench [--pack DIR] [--json FILE] [--shots DIR] [--reps N]\n");
+            std::fprintf(stderr, "usage: nest_render_bench [--pack DIR] [--json FILE] [--shots DIR] [--reps N] [--only SCENE]\n");
             return 2;
         }
     }
-    std::vector<Figures> sprites = {
-        spriteScene(o, "plain", SpriteLook::Plain),   spriteScene(o, "faded", SpriteLook::Faded),
-        spriteScene(o, "translucent", SpriteLook::Translucent), spriteScene(o, "scaled", SpriteLook::Scaled),
-        spriteScene(o, "rotated", SpriteLook::Turned), spriteScene(o, "busy", SpriteLook::Busy),
+    const std::pair<const char*, SpriteLook> looks[] = {
+        {"plain", SpriteLook::Plain},   {"faded", SpriteLook::Faded},     {"translucent", SpriteLook::Translucent},
+        {"scaled", SpriteLook::Scaled}, {"rotated", SpriteLook::Turned}, {"busy", SpriteLook::Busy},
     };
-    std::vector<Figures> real = screens(o);
+    std::vector<Figures> sprites, real;
+    for (const auto& [name, look] : looks)
+        if (o.only.empty() || o.only == name) sprites.push_back(spriteScene(o, name, look));
+    if (o.only.empty() || std::find(std::begin(kScreens), std::end(kScreens), o.only) != std::end(kScreens)) real = screens(o);
 
     std::printf("%-12s %10s %10s %10s %10s %8s %9s %9s\n", "scene", "whole", "small", "whole us", "small us", "/pixman",
                 "tick", "logic us");

@@ -224,12 +224,6 @@ const PieceRuns& runsOf(const Item& it) {
     return px::filtered(p0, p0 + stride, fu, fv);
 }
 
-// What a premultiplied texel puts down: tinted (glyph coverage times the colour) and faded.
-[[gnu::always_inline]] inline uint32_t shade(uint32_t s, bool tinted, uint32_t color, uint32_t alpha) {
-    if (tinted) s = mul255(color, s >> 24);
-    return alpha == 256 ? s : mul256(s, alpha);
-}
-
 // The columns [from, to) of row y where the item's source coordinates stay inside its piece.
 void rowSpan(const Item& it, int y, const IRect& area, int& from, int& to) {
     int64_t U0 = it.u00 + int64_t(y) * it.dudy, V0 = it.v00 + int64_t(y) * it.dvdy;
@@ -238,6 +232,60 @@ void rowSpan(const Item& it, int y, const IRect& area, int& from, int& to) {
     solveSpan(V0, it.dvdx, it.loV, it.hiV, f2, t2);
     from = int(std::max<int64_t>({f1, f2, area.x0}));
     to = int(std::min<int64_t>({t1, t2, area.x1}));
+}
+
+// Scaled art that is not turned: every target row takes the same columns of its two texel
+// rows, so each texel row is filtered along the columns once and kept while the rows below
+// use it (the exact numbers of the one-pass filter).
+void drawUnturned(const Target& t, const Item& it, const IRect& area) {
+    int64_t f, e;
+    solveSpan(it.u00, it.dudx, it.loU, it.hiU, f, e);
+    const int from = int(std::max<int64_t>(f, area.x0)), to = int(std::min<int64_t>(e, area.x1));
+    if (from >= to) return;
+    const size_t n = size_t(to - from);
+    static std::vector<uint32_t> idx, held[2];
+    static std::vector<uint16_t> weights;
+    if (idx.size() < n) {
+        idx.resize(n);
+        weights.resize(4 * n);
+        held[0].resize(n);
+        held[1].resize(n);
+    }
+    // Columns counted from one texel before the row, so that they stay positive at its left edge.
+    int64_t U = it.u00 + int64_t(from) * it.dudx - 32768 + 65536;
+    for (size_t i = 0; i < n; ++i, U += it.dudx) {
+        idx[i] = uint32_t(U >> 16);
+        std::fill_n(&weights[4 * i], 4, uint16_t((U >> 8) & 0xFF));
+    }
+    const Image& page = **it.page;
+    const uint32_t* const pix = page.pixels.data();
+    const ptrdiff_t stride = ptrdiff_t(page.width);
+    int64_t rows[2] = {INT64_MIN, INT64_MIN};  // texel rows held in held[0] (top) and held[1]
+    auto filter = [&](int k, int64_t texelRow) {
+        px::filterColumns(held[k].data(), pix + texelRow * stride - 1, idx.data(), weights.data(), int(n));
+        rows[k] = texelRow;
+    };
+    for (int y = area.y0; y < area.y1; ++y) {
+        int64_t V = it.v00 + int64_t(y) * it.dvdy;
+        if (V < it.loV || V >= it.hiV) continue;
+        int64_t vv = V - 32768, top = vv >> 16;
+        if (rows[0] != top || rows[1] != top + 1) {
+            if (rows[1] == top) {  // going down: the bottom row becomes the top one
+                std::swap(held[0], held[1]);
+                rows[0] = top;
+                filter(1, top + 1);
+            } else if (rows[0] == top + 1) {  // going up (mirrored)
+                std::swap(held[0], held[1]);
+                rows[1] = top + 1;
+                filter(0, top);
+            } else {
+                filter(0, top);
+                filter(1, top + 1);
+            }
+        }
+        px::mixRowsOver(t.px + size_t(y) * size_t(t.width) + from, held[0].data(), held[1].data(), uint32_t(vv >> 8) & 0xFF,
+                        int(n), it.tinted, it.color, uint32_t(it.alpha));
+    }
 }
 
 void drawItem(const Target& t, const Item& it, const IRect& clip) {
@@ -272,55 +320,48 @@ void drawItem(const Target& t, const Item& it, const IRect& clip) {
             uint32_t* row = t.px + size_t(y) * size_t(t.width);
             const uint32_t* src = pix + size_t(y + it.dv0) * stride + it.du0;
             int off = it.sx - it.du0;  // target x of the piece's first column
-            for (uint32_t k = pr.rowStart[size_t(py)]; k < pr.rowStart[size_t(py) + 1]; ++k) {
+            for (uint32_t k = pr.rowStart[size_t(py)], end = pr.rowStart[size_t(py) + 1]; k < end; ++k) {
                 const Run& run = pr.runs[k];
-                int from = std::max(area.x0, off + run.x), to = std::min(area.x1, off + run.x + run.len);
+                int x1 = run.x + run.len;
+                // Shaded, opaque and translucent runs take the same path: one stretch.
+                if (!plain)
+                    while (k + 1 < end && pr.runs[k + 1].x == x1) x1 += pr.runs[++k].len;
+                int from = std::max(area.x0, off + run.x), to = std::min(area.x1, off + x1);
                 if (from >= to) continue;
-                if (plain) {
-                    if (run.opaque) std::memcpy(row + from, src + from, size_t(to - from) * 4);
-                    else
-                        px::overRow(row + from, src + from, to - from);
-                } else {
-                    uint32_t buf[256];
-                    for (int x = from; x < to;) {
-                        int n = std::min(to - x, 256);
-                        for (int i = 0; i < n; ++i) buf[i] = shade(src[x + i], tinted, color, alpha);
-                        px::overRow(row + x, buf, n);
-                        x += n;
-                    }
-                }
+                if (!plain) px::shadeOverRow(row + from, src + from, to - from, tinted, color, alpha);
+                else if (run.opaque) std::memcpy(row + from, src + from, size_t(to - from) * 4);
+                else px::overRow(row + from, src + from, to - from);
             }
         }
+        return;
+    }
+    if (dvdx == 0 && it.dudy == 0) {
+        drawUnturned(t, it, area);
         return;
     }
     for (int y = area.y0; y < area.y1; ++y) {
         int from, to;
         rowSpan(it, y, area, from, to);
+        if (from >= to) continue;
         uint32_t* row = t.px + size_t(y) * size_t(t.width);
         int64_t U = it.u00 + int64_t(y) * it.dudy + int64_t(from) * dudx;
         int64_t V = it.v00 + int64_t(y) * it.dvdy + int64_t(from) * dvdx;
-        // Sample a stretch into a buffer, then lay it down in one vector pass.
+        if (dvdx == 0) {
+            // Sheared only: the row of texels and its weight hold along the whole stretch. The
+            // row starts one texel early, so that positions stay positive at the left edge.
+            int64_t vv = V - 32768;
+            const uint32_t* r0 = pix + size_t(vv >> 16) * stride - 1;
+            px::TexelRow texels{r0, r0 + stride, uint32_t(U - 32768 + 65536), uint32_t(dudx), uint32_t(vv >> 8) & 0xFF};
+            px::bilinearOverRow(row + from, texels, to - from, tinted, color, alpha);
+            continue;
+        }
+        // Turned: sample a stretch into a buffer, then lay it down in one vector pass.
         uint32_t buf[256];
         for (int x = from; x < to;) {
             int n = std::min(to - x, 256);
-            if (dvdx == 0) {
-                // Not turned: the row of texels and its weight hold along the whole stretch.
-                int64_t vv = V - 32768;
-                uint32_t fv = uint32_t(vv >> 8) & 0xFF;
-                const uint32_t* r0 = pix + size_t(vv >> 16) * stride;
-                const uint32_t* r1 = r0 + stride;
-                for (int i = 0; i < n; ++i, U += dudx) {
-                    int64_t uu = U - 32768;
-                    size_t iu = size_t(uu >> 16);
-                    uint32_t fu = uint32_t(uu >> 8) & 0xFF;
-                    buf[i] = (fu | fv) == 0 ? r0[iu] : px::filtered(r0 + iu, r1 + iu, fu, fv);
-                }
-            } else {
-                for (int i = 0; i < n; ++i, U += dudx, V += dvdx) buf[i] = sampleAt(pix, stride, U, V);
-            }
-            if (tinted || alpha != 256)
-                for (int i = 0; i < n; ++i) buf[i] = shade(buf[i], tinted, color, alpha);
-            px::overRow(row + x, buf, n);
+            for (int i = 0; i < n; ++i, U += dudx, V += dvdx) buf[i] = sampleAt(pix, stride, U, V);
+            if (tinted || alpha != 256) px::shadeOverRow(row + x, buf, n, tinted, color, alpha);
+            else px::overRow(row + x, buf, n);
             x += n;
         }
     }

@@ -102,4 +102,184 @@ inline uint32_t filtered(const uint32_t* p0, const uint32_t* p1, uint32_t fu, ui
 #endif
 }
 
+// What a premultiplied texel puts down: tinted (its coverage times a straight opaque colour)
+// and then faded by alpha / 256 (0 <= alpha <= 256).
+inline uint32_t shade(uint32_t s, bool tinted, uint32_t color, uint32_t alpha) {
+    if (tinted) s = mul255(color, s >> 24);
+    return alpha == 256 ? s : mul256(s, alpha);
+}
+
+// A row of filtered texels along a texel row pair (r1 is the row below r0): pixel i samples at
+// the 16.16 position u + i * du from the texel centres (u >= 0), with row weight fv.
+struct TexelRow {
+    const uint32_t* r0;
+    const uint32_t* r1;
+    uint32_t u, du, fv;
+};
+
+// dst[i] = over(dst[i], shade(src[i])) for n pixels: the plain form, the reference.
+inline void shadeOverRowPlain(uint32_t* dst, const uint32_t* src, int n, bool tinted, uint32_t color, uint32_t alpha) {
+    for (int i = 0; i < n; ++i) dst[i] = over(dst[i], shade(src[i], tinted, color, alpha));
+}
+// dst[i] = over(dst[i], shade(filtered texel i of the row)): the plain form, the reference.
+inline void bilinearOverRowPlain(uint32_t* dst, TexelRow t, int n, bool tinted, uint32_t color, uint32_t alpha) {
+    for (int i = 0; i < n; ++i, t.u += t.du) {
+        uint32_t iu = t.u >> 16;
+        dst[i] = over(dst[i], shade(bilinear(t.r0 + iu, t.r1 + iu, (t.u >> 8) & 0xFF, t.fv), tinted, color, alpha));
+    }
+}
+
+// The same filter in two passes, for art that is scaled but not turned: each texel row is
+// filtered along the columns once (column i mixes texels idx[i] and idx[i] + 1 of the row by
+// weight w[4 * i], the weight written four times), and two such rows are then mixed by the
+// row weight. lerp256 of two lerp256 rows is bilinear() exactly.
+inline void filterColumnsPlain(uint32_t* out, const uint32_t* row, const uint32_t* idx, const uint16_t* w, int n) {
+    for (int i = 0; i < n; ++i) out[i] = lerp256(row[idx[i]], row[idx[i] + 1], w[4 * i]);
+}
+inline void mixRowsOverPlain(uint32_t* dst, const uint32_t* top, const uint32_t* bottom, uint32_t fv, int n, bool tinted,
+                             uint32_t color, uint32_t alpha) {
+    for (int i = 0; i < n; ++i) dst[i] = over(dst[i], shade(lerp256(top[i], bottom[i], fv), tinted, color, alpha));
+}
+
+#ifdef RT_PIXEL_SSE2
+namespace sse2 {
+
+// Two pixels in 16-bit lanes: (a * (256 - w) + b * w + 128) >> 8, w per lane.
+inline __m128i lerpLanes(__m128i a, __m128i b, __m128i w) {
+    const __m128i c256 = _mm_set1_epi16(256), c128 = _mm_set1_epi16(128);
+    __m128i x = _mm_add_epi16(_mm_mullo_epi16(a, _mm_sub_epi16(c256, w)), _mm_mullo_epi16(b, w));
+    return _mm_srli_epi16(_mm_add_epi16(x, c128), 8);
+}
+
+// x / 255 rounded, per 16-bit lane (x at most 255 * 255).
+inline __m128i div255(__m128i x) {
+    x = _mm_add_epi16(x, _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+}
+
+// Each pixel's alpha lane copied into its four lanes.
+inline __m128i alphaLanes(__m128i x) {
+    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(x, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+}
+
+// Tint and fade of two pixels in 16-bit lanes.
+inline __m128i shadeLanes(__m128i s, bool tinted, __m128i color, __m128i alpha, bool faded) {
+    if (tinted) s = div255(_mm_mullo_epi16(color, alphaLanes(s)));
+    if (faded) s = _mm_srli_epi16(_mm_mullo_epi16(s, alpha), 8);
+    return s;
+}
+
+// "over" of two source pixels on two target pixels, in 16-bit lanes.
+inline __m128i overLanes(__m128i d, __m128i s) {
+    __m128i k = _mm_sub_epi16(_mm_set1_epi16(255), alphaLanes(s));
+    return _mm_add_epi16(s, div255(_mm_mullo_epi16(d, k)));
+}
+
+// Four shaded source pixels (two registers of 16-bit lanes) over dst[0..3]; all four opaque
+// replace the target without reading it. Faded pixels are never opaque: no need to look.
+inline void putFour(uint32_t* dst, __m128i lo, __m128i hi, bool faded) {
+    const __m128i zero = _mm_setzero_si128();
+    if (!faded) {
+        __m128i s = _mm_packus_epi16(lo, hi);
+        if ((_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(s, 24), _mm_set1_epi32(255))) & 0xFFFF) == 0xFFFF) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), s);
+            return;
+        }
+    }
+    __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst));
+    lo = overLanes(_mm_unpacklo_epi8(d, zero), lo);
+    hi = overLanes(_mm_unpackhi_epi8(d, zero), hi);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_packus_epi16(lo, hi));
+}
+
+}  // namespace sse2
+#endif
+
+// Vector forms of the two rows above, four pixels a step; the same numbers.
+inline void shadeOverRow(uint32_t* dst, const uint32_t* src, int n, bool tinted, uint32_t color, uint32_t alpha) {
+    int i = 0;
+#ifdef RT_PIXEL_SSE2
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i c = _mm_unpacklo_epi8(_mm_set1_epi32(int(color)), zero), a = _mm_set1_epi16(short(alpha));
+    const bool faded = alpha != 256;
+    for (; i + 4 <= n; i += 4) {
+        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        sse2::putFour(dst + i, sse2::shadeLanes(_mm_unpacklo_epi8(s, zero), tinted, c, a, faded),
+                      sse2::shadeLanes(_mm_unpackhi_epi8(s, zero), tinted, c, a, faded), faded);
+    }
+#endif
+    shadeOverRowPlain(dst + i, src + i, n - i, tinted, color, alpha);
+}
+
+inline void bilinearOverRow(uint32_t* dst, TexelRow t, int n, bool tinted, uint32_t color, uint32_t alpha) {
+    int i = 0;
+#ifdef RT_PIXEL_SSE2
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i c = _mm_unpacklo_epi8(_mm_set1_epi32(int(color)), zero), a = _mm_set1_epi16(short(alpha));
+    const __m128i fv = _mm_set1_epi16(short(t.fv));
+    const bool faded = alpha != 256;
+    auto pair = [](const uint32_t* row, uint32_t i0, uint32_t i1) {  // [left0 right0 left1 right1]
+        return _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + i0)),
+                                  _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + i1)));
+    };
+    for (; i + 4 <= n; i += 4) {
+        uint32_t u0 = t.u, u1 = u0 + t.du, u2 = u1 + t.du, u3 = u2 + t.du;
+        t.u = u3 + t.du;
+        uint32_t i0 = u0 >> 16, i1 = u1 >> 16, i2 = u2 >> 16, i3 = u3 >> 16;
+        // Column weights, each pixel's in its four lanes.
+        __m128i w = _mm_set_epi32(int(u3 >> 8 & 0xFF), int(u2 >> 8 & 0xFF), int(u1 >> 8 & 0xFF), int(u0 >> 8 & 0xFF));
+        w = _mm_or_si128(w, _mm_slli_epi32(w, 16));
+        __m128i wlo = _mm_unpacklo_epi32(w, w), whi = _mm_unpackhi_epi32(w, w);
+        __m128i out[2];
+        for (int h = 0; h < 2; ++h) {
+            const uint32_t ia = h ? i2 : i0, ib = h ? i3 : i1;
+            const __m128i wh = h ? whi : wlo;
+            __m128i top = pair(t.r0, ia, ib), bottom = pair(t.r1, ia, ib);
+            // [left0 left1] and [right0 right1] of each row, then the two pixels.
+            __m128i tl = _mm_shuffle_epi32(top, _MM_SHUFFLE(3, 1, 2, 0)), bl = _mm_shuffle_epi32(bottom, _MM_SHUFFLE(3, 1, 2, 0));
+            __m128i rowTop = sse2::lerpLanes(_mm_unpacklo_epi8(tl, zero), _mm_unpackhi_epi8(tl, zero), wh);
+            __m128i rowBottom = sse2::lerpLanes(_mm_unpacklo_epi8(bl, zero), _mm_unpackhi_epi8(bl, zero), wh);
+            out[h] = sse2::shadeLanes(sse2::lerpLanes(rowTop, rowBottom, fv), tinted, c, a, faded);
+        }
+        sse2::putFour(dst + i, out[0], out[1], faded);
+    }
+#endif
+    bilinearOverRowPlain(dst + i, t, n - i, tinted, color, alpha);
+}
+
+inline void filterColumns(uint32_t* out, const uint32_t* row, const uint32_t* idx, const uint16_t* w, int n) {
+    int i = 0;
+#ifdef RT_PIXEL_SSE2
+    const __m128i zero = _mm_setzero_si128();
+    auto two = [&](int k) {  // columns k and k + 1, in 16-bit lanes
+        __m128i t = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + idx[k])),
+                                       _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + idx[k + 1])));
+        t = _mm_shuffle_epi32(t, _MM_SHUFFLE(3, 1, 2, 0));  // [left k, left k+1, right k, right k+1]
+        return sse2::lerpLanes(_mm_unpacklo_epi8(t, zero), _mm_unpackhi_epi8(t, zero),
+                               _mm_loadu_si128(reinterpret_cast<const __m128i*>(w + 4 * k)));
+    };
+    for (; i + 4 <= n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(two(i), two(i + 2)));
+#endif
+    filterColumnsPlain(out + i, row, idx + i, w + 4 * i, n - i);
+}
+
+inline void mixRowsOver(uint32_t* dst, const uint32_t* top, const uint32_t* bottom, uint32_t fv, int n, bool tinted,
+                        uint32_t color, uint32_t alpha) {
+    int i = 0;
+#ifdef RT_PIXEL_SSE2
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i c = _mm_unpacklo_epi8(_mm_set1_epi32(int(color)), zero), a = _mm_set1_epi16(short(alpha));
+    const __m128i wv = _mm_set1_epi16(short(fv));
+    const bool faded = alpha != 256;
+    for (; i + 4 <= n; i += 4) {
+        __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + i));
+        __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom + i));
+        __m128i lo = sse2::lerpLanes(_mm_unpacklo_epi8(p, zero), _mm_unpacklo_epi8(q, zero), wv);
+        __m128i hi = sse2::lerpLanes(_mm_unpackhi_epi8(p, zero), _mm_unpackhi_epi8(q, zero), wv);
+        sse2::putFour(dst + i, sse2::shadeLanes(lo, tinted, c, a, faded), sse2::shadeLanes(hi, tinted, c, a, faded), faded);
+    }
+#endif
+    mixRowsOverPlain(dst + i, top + i, bottom + i, fv, n - i, tinted, color, alpha);
+}
+
 }  // namespace rt::px
