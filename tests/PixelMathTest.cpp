@@ -89,6 +89,18 @@ TEST(PixelMath, VectorRowsMatchThePlainFormulas) {
     }
 }
 
+// Where the machine (or WebAssembly with its SIMD) has the vector forms, they are built in:
+// without them every frame would take the plain loops, several times slower.
+TEST(PixelMath, VectorFormsAreBuiltInWhereTheMachineHasThem) {
+#if defined(__x86_64__) || defined(__EMSCRIPTEN__)
+#ifndef RT_PIXEL_SSE2
+    FAIL() << "built without the vector forms of the pixel arithmetic";
+#endif
+#else
+    GTEST_SKIP() << "no vector forms for this machine";
+#endif
+}
+
 TEST(PixelMath, ExactCases) {
     struct Case { uint32_t d, s, want; };
     const Case cases[] = {

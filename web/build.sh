@@ -36,6 +36,14 @@ cmake --build "$work" --target nestmum2 -j "$jobs"
 # 3. The folder that is served.
 mkdir -p "$out"
 cp "$work/nestmum2.js" "$work/nestmum2.wasm" "$out/"
+# The drawing's vector paths must have become WebAssembly SIMD; a module without is far slower.
+if command -v wasm-dis >/dev/null 2>&1; then
+  simd="$(wasm-dis "$out/nestmum2.wasm" 2>/dev/null | grep -c 'i16x8.mul' || true)"
+  if [ "${simd:-0}" -eq 0 ]; then
+    echo "web build: nestmum2.wasm holds no SIMD instructions (see web/flags.sh)" >&2
+    exit 1
+  fi
+fi
 rm -f "$out"/*.pack "$out"/*.png
 files=()
 shopt -s nullglob

@@ -2,7 +2,9 @@
 # (the WebAssembly benchmark and tests), so that they measure and test what is shipped.
 # Sourced with $work set to the Emscripten build folder.
 web_opt_flags="-O2 -DNDEBUG"
-web_cxx_flags="-fexceptions -isystem $work/include"
+# The pixel paths' SSE2 forms become WebAssembly SIMD: the same numbers, four pixels a step.
+web_simd_flags="-msimd128 -msse2"
+web_cxx_flags="-fexceptions $web_simd_flags -isystem $work/include"
 # Our emscripten finds its JavaScript parser only through NODE_PATH.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 # Emscripten does not search /usr/include; the header-only libraries are reached through a

@@ -7,19 +7,13 @@ set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
 native="${1:-$root/build}"
-work="$root/build-emcc-bench"
+work="$root/build-emcc-node"
 out="$native/bench"
 jobs="${JOBS:-$(nproc)}"
 [ "$jobs" -gt 6 ] && jobs=6
 mkdir -p "$out"
 
-source "$root/web/flags.sh"
-link_flags=(-sENVIRONMENT=node -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
-            -sDISABLE_EXCEPTION_CATCHING=0)
-emcmake cmake -S "$root" -B "$work" -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_CXX_FLAGS_RELEASE="$web_opt_flags" -DCMAKE_C_FLAGS_RELEASE="$web_opt_flags" \
-  -DCMAKE_CXX_FLAGS="$web_cxx_flags" -DCMAKE_EXE_LINKER_FLAGS="${link_flags[*]}" \
-  -DNEST_STB_INCLUDE="$work/include/stb" -DNEST_WASM_BENCH=ON >/dev/null
+source "$root/web/node-build.sh"
 cmake --build "$work" --target nest_render_bench -j "$jobs" >/dev/null
 
 # One processor for both, so that they meet the same machine.

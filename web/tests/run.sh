@@ -14,6 +14,16 @@ fi
 if [ "${NEST_SKIP_WEB_BUILD:-0}" != 1 ]; then
   bash "$web/build.sh"
 fi
+# The pixel tests as WebAssembly under node, before the browser.
+unit_log="$(mktemp)"
+if ! bash "$here/wasm-unit.sh" >"$unit_log" 2>&1; then
+  cat "$unit_log" >&2
+  echo "the pixel tests failed as WebAssembly (above)" >&2
+  echo "0 passed, 1 failed"
+  exit 1
+fi
+echo "pixel tests as WebAssembly: $(tail -1 "$unit_log")"
+rm -f "$unit_log"
 
 log="$(mktemp)"
 node "$web/serve.mjs" 0 "$root/build-web" >"$log" 2>&1 &
