@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <random>
 
 #include "runtime/PixelMath.h"
@@ -86,6 +87,18 @@ TEST(PixelMath, VectorRowsMatchThePlainFormulas) {
         rt::px::bilinearOverRowPlain(want, row, fits, look.tinted, color, look.alpha);
         rt::px::mixRowsOver(dst, top, bottom, row.fv, fits, look.tinted, color, look.alpha);
         for (int i = 0; i < 32; ++i) ASSERT_EQ(dst[i], want[i]) << "two passes, pixel " << i << " of " << fits;
+
+        // Turned: along a line across an 8 x 8 page, from inside its border of one texel.
+        uint32_t page[64];
+        for (uint32_t& p : page) p = randomPixel(rng);
+        const double turn = double(rng() % 6283) / 1000;
+        const int64_t du2 = int64_t(std::cos(turn) * 20000), dv2 = int64_t(std::sin(turn) * 20000);
+        rt::px::TexelLine line{page + 9, 8, int64_t(2 * 65536 + rng() % 65536), int64_t(2 * 65536 + rng() % 65536), du2, dv2};
+        const int steps = std::min(count, 6);  // 6 steps of under a third of a texel stay inside
+        for (int i = 0; i < 32; ++i) dst[i] = want[i] = randomPixel(rng);
+        rt::px::bilinearLineOverRowPlain(want, line, steps, look.tinted, color, look.alpha);
+        rt::px::bilinearLineOverRow(dst, line, steps, look.tinted, color, look.alpha);
+        for (int i = 0; i < 32; ++i) ASSERT_EQ(dst[i], want[i]) << "turned, pixel " << i << " of " << steps;
     }
 }
 

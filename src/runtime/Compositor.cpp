@@ -355,15 +355,9 @@ void drawItem(const Target& t, const Item& it, const IRect& clip) {
             px::bilinearOverRow(row + from, texels, to - from, tinted, color, alpha);
             continue;
         }
-        // Turned: sample a stretch into a buffer, then lay it down in one vector pass.
-        uint32_t buf[256];
-        for (int x = from; x < to;) {
-            int n = std::min(to - x, 256);
-            for (int i = 0; i < n; ++i, U += dudx, V += dvdx) buf[i] = sampleAt(pix, stride, U, V);
-            if (tinted || alpha != 256) px::shadeOverRow(row + x, buf, n, tinted, color, alpha);
-            else px::overRow(row + x, buf, n);
-            x += n;
-        }
+        // Turned.
+        px::TexelLine line{pix, int64_t(stride), U - 32768, V - 32768, dudx, dvdx};
+        px::bilinearLineOverRow(row + from, line, to - from, tinted, color, alpha);
     }
 }
 

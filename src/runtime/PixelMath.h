@@ -129,6 +129,20 @@ inline void bilinearOverRowPlain(uint32_t* dst, TexelRow t, int n, bool tinted, 
     }
 }
 
+// Filtered texels along any line through a page (turned art): pixel i samples at the 16.16
+// position (u + i du, v + i dv) from the texel centres; the texel at (-1, -1) must exist.
+struct TexelLine {
+    const uint32_t* pix;
+    int64_t stride;
+    int64_t u, v, du, dv;
+};
+inline void bilinearLineOverRowPlain(uint32_t* dst, TexelLine t, int n, bool tinted, uint32_t color, uint32_t alpha) {
+    for (int i = 0; i < n; ++i, t.u += t.du, t.v += t.dv) {
+        const uint32_t* p = t.pix + (t.v >> 16) * t.stride + (t.u >> 16);
+        dst[i] = over(dst[i], shade(bilinear(p, p + t.stride, uint32_t(t.u >> 8) & 0xFF, uint32_t(t.v >> 8) & 0xFF), tinted, color, alpha));
+    }
+}
+
 // The same filter in two passes, for art that is scaled but not turned: each texel row is
 // filtered along the columns once (column i mixes texels idx[i] and idx[i] + 1 of the row by
 // weight w[4 * i], the weight written four times), and two such rows are then mixed by the
@@ -280,6 +294,50 @@ inline void mixRowsOver(uint32_t* dst, const uint32_t* top, const uint32_t* bott
     }
 #endif
     mixRowsOverPlain(dst + i, top + i, bottom + i, fv, n - i, tinted, color, alpha);
+}
+
+inline void bilinearLineOverRow(uint32_t* dst, TexelLine t, int n, bool tinted, uint32_t color, uint32_t alpha) {
+    int i = 0;
+#ifdef RT_PIXEL_SSE2
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i c = _mm_unpacklo_epi8(_mm_set1_epi32(int(color)), zero), a = _mm_set1_epi16(short(alpha));
+    const bool faded = alpha != 256;
+    auto pair = [](const uint32_t* p, const uint32_t* q) {  // [left p, left q, right p, right q]
+        __m128i x = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)),
+                                       _mm_loadl_epi64(reinterpret_cast<const __m128i*>(q)));
+        return _mm_shuffle_epi32(x, _MM_SHUFFLE(3, 1, 2, 0));
+    };
+    // The low 32 bits of the four positions, whose second bytes are the weights.
+    auto lanes = [](int64_t x, int64_t dx) {
+        return _mm_set_epi32(int(uint32_t(x + 3 * dx)), int(uint32_t(x + 2 * dx)), int(uint32_t(x + dx)), int(uint32_t(x)));
+    };
+    __m128i ul = lanes(t.u, t.du), vl = lanes(t.v, t.dv);
+    const __m128i ustep = _mm_set1_epi32(int(uint32_t(4 * t.du))), vstep = _mm_set1_epi32(int(uint32_t(4 * t.dv)));
+    const __m128i byte = _mm_set1_epi32(0xFF);
+    for (; i + 4 <= n; i += 4) {
+        const uint32_t* p[4];
+        for (int k = 0; k < 4; ++k, t.u += t.du, t.v += t.dv) p[k] = t.pix + (t.v >> 16) * t.stride + (t.u >> 16);
+        // Weights, each pixel's in its four lanes.
+        __m128i wu = _mm_and_si128(_mm_srli_epi32(ul, 8), byte), wv = _mm_and_si128(_mm_srli_epi32(vl, 8), byte);
+        ul = _mm_add_epi32(ul, ustep);
+        vl = _mm_add_epi32(vl, vstep);
+        wu = _mm_or_si128(wu, _mm_slli_epi32(wu, 16));
+        wv = _mm_or_si128(wv, _mm_slli_epi32(wv, 16));
+        const __m128i wus[2] = {_mm_unpacklo_epi32(wu, wu), _mm_unpackhi_epi32(wu, wu)};
+        const __m128i wvs[2] = {_mm_unpacklo_epi32(wv, wv), _mm_unpackhi_epi32(wv, wv)};
+        __m128i out[2];
+        for (int h = 0; h < 2; ++h) {
+            const uint32_t* p0 = p[2 * h];
+            const uint32_t* p1 = p[2 * h + 1];
+            __m128i top = pair(p0, p1), bottom = pair(p0 + t.stride, p1 + t.stride);
+            __m128i rowTop = sse2::lerpLanes(_mm_unpacklo_epi8(top, zero), _mm_unpackhi_epi8(top, zero), wus[h]);
+            __m128i rowBottom = sse2::lerpLanes(_mm_unpacklo_epi8(bottom, zero), _mm_unpackhi_epi8(bottom, zero), wus[h]);
+            out[h] = sse2::shadeLanes(sse2::lerpLanes(rowTop, rowBottom, wvs[h]), tinted, c, a, faded);
+        }
+        sse2::putFour(dst + i, out[0], out[1], faded);
+    }
+#endif
+    bilinearLineOverRowPlain(dst + i, t, n - i, tinted, color, alpha);
 }
 
 }  // namespace rt::px
