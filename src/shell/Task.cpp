@@ -12,9 +12,12 @@
 RT_REGISTER_CLASS("Task", Task);
 
 namespace {
+constexpr int STEPS = 4;
+constexpr int CARD_CLOSED = 1, CARD_OPEN = 2, CARD_CHOSEN = 3;      // a step card's frames
+
 const ui::Layout L("Task");
-const auto oStep = L.family("oStep", 1, 4, ui::frames(3));          // frame 1 not open, 2 open, 3 chosen
-const auto oCentang = L.family("oStep{}.oCentang", 1, 4);            // the tick of each step card
+const auto oStep = L.family("oStep", 1, STEPS, ui::frames(CARD_CHOSEN));
+const auto oCentang = L.family("oStep{}.oCentang", 1, STEPS);        // the tick of each step card
 const auto oPopUp = L.child("oPopUp", ui::frames(5));                // frame N + 1: the popup of step N
 const auto oAlbum = L.child("oAlbum", ui::frames(2));                // frame 1 locked, 2 open
 const auto oPendar = L.child("oAlbum.oPendar");                      // the album's glow
@@ -36,91 +39,74 @@ Task::Task() {
     rt::MovieClip* complete = get(oComplete);
     const bool locked = DataGame::isLocked();
 
-    // 1.
     DataGame::WINBESTIARY = false;
-    // 2.
-    if (complete) {
-        complete->setVisible(false);
-        Global::setMouseEnable(complete, false);
+    // The completion notice shows only on a replay with every step done.
+    complete->setVisible(false);
+    Global::setMouseEnable(complete, false);
+    // The album opens once the game has been finished.
+    if (!locked) {
+        album->gotoAndStop(2);
+        bind(album, &Task::onAlbumClick);
+        on(album, rt::Events::MouseOver, &Task::onAlbumOver);
+        on(album, rt::Events::MouseOut, &Task::onAlbumOut);
+    } else {
+        get(oPendar)->setVisible(false);
     }
-    // 3. The album opens once the game has been finished.
-    if (album) {
-        if (!locked) {
-            album->gotoAndStop(2);
-            bind(album, &Task::onAlbumClick);
-            on(album, rt::Events::MouseOver, &Task::onAlbumOver);
-            on(album, rt::Events::MouseOut, &Task::onAlbumOut);
-        } else if (rt::MovieClip* glow = get(oPendar)) {
-            glow->setVisible(false);
-        }
-    }
-    // 4. The album popup never catches the pointer, so moving over it is not leaving the album.
-    if (albumPopup) {
-        albumPopup->setVisible(false);
-        Global::setMouseEnable(albumPopup, false);
-    }
-    // 5.
+    // The album popup never catches the pointer, so moving over it is not leaving the album.
+    albumPopup->setVisible(false);
+    Global::setMouseEnable(albumPopup, false);
     DataGame::FINISH = !locked;
-    // 6.
-    for (int n = 1; n <= 4; ++n)
-        if (rt::MovieClip* t = get(oCentang, n)) Global::setMouseEnable(t, false);
+    for (int n = 1; n <= STEPS; ++n) Global::setMouseEnable(get(oCentang, n), false);
 
     if (!DataGame::FINISH) {
-        // 7. First play-through: the steps up to STEPNOW are open, the earlier ones ticked,
+        // First play-through: the steps up to STEPNOW are open, the earlier ones ticked,
         // and only STEPNOW can be chosen.
         const int now = DataGame::STEPNOW;
         makeClickable(now);
-        for (int n = 1; n <= 4; ++n)
-            if (rt::MovieClip* t = get(oCentang, n)) t->setVisible(false);
-        for (int n = 1; n <= now && n <= 4; ++n) {
-            if (rt::MovieClip* s = step(n)) s->gotoAndStop(2);
-            if (n < now)
-                if (rt::MovieClip* t = get(oCentang, n)) t->setVisible(true);
+        for (int n = 1; n <= STEPS; ++n) get(oCentang, n)->setVisible(false);
+        for (int n = 1; n <= now && n <= STEPS; ++n) {
+            step(n)->gotoAndStop(CARD_OPEN);
+            if (n < now) get(oCentang, n)->setVisible(true);
         }
     } else {
-        // 8. Replay: steps 1-3 open and ticked; step 4 only while BUKAST4.
+        // Replay: steps 1-3 open and ticked; the bath only while BUKAST4.
         SoundGame::playSFX("SOUNDCHOOSEAGAME", "chooseagame.wav", DataGame::CHOOSEGAMEVOL);
         if (DataGame::BUKAST4) {
-            if (rt::MovieClip* s = step(4)) s->gotoAndStop(2);
-            makeClickable(4);
+            step(STEPS)->gotoAndStop(CARD_OPEN);
+            makeClickable(STEPS);
         } else {
-            if (complete) complete->setVisible(true);
-            if (rt::MovieClip* s = step(4)) s->gotoAndStop(1);
+            complete->setVisible(true);
+            step(STEPS)->gotoAndStop(CARD_CLOSED);
         }
-        if (rt::MovieClip* t = get(oCentang, 4)) t->setVisible(false);
-        for (int n = 1; n <= 3; ++n) {
-            if (rt::MovieClip* s = step(n)) s->gotoAndStop(2);
+        get(oCentang, STEPS)->setVisible(false);
+        for (int n = 1; n < STEPS; ++n) {
+            step(n)->gotoAndStop(CARD_OPEN);
             makeClickable(n);
         }
     }
 }
 
-// A card made clickable twice still answers a click once.
+// A card made clickable twice still answers a click once. Its click sound is its own: one
+// at a time.
 void Task::makeClickable(int n) { bind(step(n), &Task::onStepClick, ui::Silent); }
 
 // ---- handlers -----------------------------------------------------------------------
 
 void Task::onStepClick(rt::MovieClip& clicked) {
-    // 1. One click sound at a time.
     if (!SoundGame::SFX.soundIsPlaying("SOUNDCLICK")) ButtonRoutes::playClick();
-    // 2.
+    // The popup of the step, with its play button.
     const int n = Global::getNumber(clicked.name());
-    if (rt::MovieClip* popup = get(oPopUp)) popup->gotoAndStop(n + 1);
-    // 3.
-    for (int k = 1; k <= 4; ++k)
-        if (rt::MovieClip* s = step(k); s && k != n && s->currentFrame() == 3) s->gotoAndStop(2);
-    // 4.
-    if (clicked.currentFrame() == 2) clicked.gotoAndStop(3);
+    get(oPopUp)->gotoAndStop(n + 1);
+    // One card chosen at a time.
+    for (int k = 1; k <= STEPS; ++k)
+        if (rt::MovieClip* s = step(k); k != n && s->currentFrame() == CARD_CHOSEN) s->gotoAndStop(CARD_OPEN);
+    if (clicked.currentFrame() == CARD_OPEN) clicked.gotoAndStop(CARD_CHOSEN);
 }
 
 void Task::onAlbumClick() {
     if (Main* m = Main::GetInstance()) m->changeWindowFromTo("Task", "Bestiary");
 }
 
-void Task::onAlbumOver() {
-    if (rt::MovieClip* p = get(oPopUpAlbum)) p->setVisible(true);
-}
+void Task::onAlbumOver() { get(oPopUpAlbum)->setVisible(true); }
 
-void Task::onAlbumOut() {
-    if (rt::MovieClip* p = get(oPopUpAlbum)) p->setVisible(false);
-}
+void Task::onAlbumOut() { get(oPopUpAlbum)->setVisible(false); }
