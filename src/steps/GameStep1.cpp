@@ -1,5 +1,5 @@
-// Step 1: creation, choosing a parent, tabs, items, the locked panels, reset, done and the
-// ways out, in the order the player meets them; then this screen's button rows.
+// Step 1: creation, choosing a parent, tabs, items, the locked panels, reset and done, in
+// the order the player meets them.
 #include "steps/GameStep1.h"
 
 #include <algorithm>
@@ -7,14 +7,11 @@
 #include <vector>
 
 #include "runtime/ClassRegistry.h"
-#include "shell/ButtonRoutes.h"
 #include "shell/Global.h"
-#include "shell/Main.h"
 #include "shell/TaskListWarning.h"
-#include "sound/SoundGame.h"
+#include "shell/YouDidPopup.h"
 #include "state/DataGame.h"
 #include "state/Jenis.h"
-#include "ui/Binding.h"
 #include "ui/Layout.h"
 
 RT_REGISTER_CLASS("GameStep1", GameStep1);
@@ -66,12 +63,16 @@ const ui::Part<BitmapButton> kPanelEye[] = {
 // The popups and their buttons.
 const ui::Layout Unlock("COMPLETETOUNCLOCK");
 const auto bCloseUnlock = Unlock.child("bCloseUnlock", ui::frames(2));
-const ui::Layout Win("TRANSISIYOUDID");
-const auto bNextGame = Win.child("bNextGame", ui::frames(2));
 
 const char* const kMom = "MOM";
 const char* const kDad = "DAD";
 const char* const kItems[] = {"SKIN", "HAIR", "HAIRCOLOR", "BAJU", "EYE"};
+// The tab box's frames: the father's skin, hair, clothes, the mother's skin, hair, clothes,
+// then the father's and the mother's eyes.
+constexpr int TAB_DAD_SKIN = 1, TAB_DAD_HAIR = 2, TAB_DAD_CLOTHES = 3, TAB_MOM_SKIN = 4, TAB_MOM_HAIR = 5,
+              TAB_MOM_CLOTHES = 6, TAB_DAD_EYES = 10, TAB_MOM_EYES = 11;
+constexpr int PANEL_LOCKED = 1, PANEL_OPEN = 2;
+constexpr int FIRST_LOCKED_COLOUR = 5, FIRST_LOCKED_EYE = 5;
 int defaultLook(const std::string& item) { return item == "SKIN" ? 2 : 1; }
 
 // Where each parent's part clips of an item sit, searched in this order.
@@ -105,15 +106,16 @@ struct Tab {
     std::vector<const char*> items;
 };
 const Tab kTabs[] = {
-    {1, kDad, {"SKIN"}}, {2, kDad, {"HAIR", "HAIRCOLOR"}}, {3, kDad, {"BAJU"}}, {10, kDad, {"EYE"}},
-    {4, kMom, {"SKIN"}}, {5, kMom, {"HAIR", "HAIRCOLOR"}}, {6, kMom, {"BAJU"}}, {11, kMom, {"EYE"}},
+    {TAB_DAD_SKIN, kDad, {"SKIN"}}, {TAB_DAD_HAIR, kDad, {"HAIR", "HAIRCOLOR"}}, {TAB_DAD_CLOTHES, kDad, {"BAJU"}},
+    {TAB_DAD_EYES, kDad, {"EYE"}}, {TAB_MOM_SKIN, kMom, {"SKIN"}}, {TAB_MOM_HAIR, kMom, {"HAIR", "HAIRCOLOR"}},
+    {TAB_MOM_CLOTHES, kMom, {"BAJU"}}, {TAB_MOM_EYES, kMom, {"EYE"}},
 };
 const Tab* tabOf(int frame) {
     for (const Tab& t : kTabs)
         if (t.frame == frame) return &t;
     return nullptr;
 }
-int skinTabOf(const std::string& person) { return person == kDad ? 1 : 4; }
+int skinTabOf(const std::string& person) { return person == kDad ? TAB_DAD_SKIN : TAB_MOM_SKIN; }
 
 std::string upper(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::toupper(c)); });
@@ -130,50 +132,41 @@ int buttonCount(const std::string& item) {
     return 3;
 }
 
-void click() { ButtonRoutes::playClick(); }
-
 }  // namespace
 
 // ---- creation -----------------------------------------------------------------------
 
 GameStep1::GameStep1() {
-    // 1.
     AddDispatcher();
     DataGame::WINBESTIARY = false;
     DataGame::PROSESBATH = false;
     DataGame::BUKAST4 = false;
-    // 2.
-    if (rt::MovieClip* back = get(bTaskList)) {
-        if (DataGame::isLocked()) back->setVisible(false);
-        else bind(back, &GameStep1::onClickTaskList, ui::Hover | ui::Silent);
-    }
-    // 3.
-    for (const ui::Part<>* p : {&oChar, &oMom, &oMomHead, &oDad, &oDadHead})
-        if (rt::MovieClip* c = get(*p)) c->gotoAndStop(1);
-    // 4. The part clips bind on their first frame, after this, so every visit starts here.
+    TaskListWarning::arm(*this, get(bTaskList), "GameStep1", {.look = ui::Hover});
+    // The couple stands in its first pose.
+    for (const ui::Part<>* p : {&oChar, &oMom, &oMomHead, &oDad, &oDadHead}) get(*p)->gotoAndStop(1);
+    // The part clips bind on their first frame, after this, so every visit starts here.
     for (const char* person : {kMom, kDad})
         for (const char* item : kItems) DataGame::setLook(std::string("FRAME") + person + item, defaultLook(item));
-    // 5.
-    if (rt::MovieClip* box = get(oBox)) box->gotoAndStop(4);
+    // The mother's skin tab is open, her default skin chosen; she is the one being dressed.
+    get(oBox)->gotoAndStop(TAB_MOM_SKIN);
     cekTabUnlock();
     setHoverSelected(get(oSkin, 2), 2, true);
-    // 6.
     setHoverSelected(get(oPilihMom), 2, true);
     m_statOrang = kMom;
 
-    bind(oPilihMom, &GameStep1::onClickMom, ui::Silent);
-    bind(oPilihDad, &GameStep1::onClickDad, ui::Silent);
-    bind(oReset, &GameStep1::onReset, ui::Hover | ui::Silent);
-    bind(oDone, &GameStep1::onDone, ui::Hover | ui::Silent);
-    bind(bMore, &GameStep1::onMoreGames, ui::Hover | ui::Silent);
+    bind(oPilihMom, &GameStep1::onClickMom);
+    bind(oPilihDad, &GameStep1::onClickDad);
+    route("oTab", &GameStep1::onClickTab);
+    for (const char* key : {"oSkin", "oEye", "oBaju", "oBAju", "oHair", "oHAir", "oHairColor"})
+        route(key, &GameStep1::onClickItem);
+    bind(oReset, &GameStep1::onReset, ui::Hover);
+    bind(oDone, &GameStep1::onDone, ui::Hover);
+    Global::bindMoreGames(get(bMore), ui::Hover);
 }
 
 void GameStep1::Update(rt::Event&) {}
 
-int GameStep1::openTab() const {
-    rt::MovieClip* box = get(oBox);
-    return box ? box->currentFrame() : 0;
-}
+int GameStep1::openTab() const { return get(oBox)->currentFrame(); }
 
 // ---- choosing whom to dress -----------------------------------------------------------
 
@@ -181,13 +174,12 @@ void GameStep1::onClickMom() { chooseParent(kMom); }
 void GameStep1::onClickDad() { chooseParent(kDad); }
 
 void GameStep1::chooseParent(const std::string& person) {
-    click();
     m_statOrang = person;
     // Item buttons change the parent being dressed, so the other parent's tab gives way.
     const Tab* open = tabOf(openTab());
     if (open && person != open->person) {
         const int skinTab = skinTabOf(person);
-        if (rt::MovieClip* box = get(oBox)) box->gotoAndStop(skinTab);
+        get(oBox)->gotoAndStop(skinTab);
         setHoverSelected(itemButton(skinTab, "SKIN", look(person, "SKIN")), 2, true);
     }
     cekTabUnlock();
@@ -198,7 +190,7 @@ void GameStep1::chooseParent(const std::string& person) {
 // ---- tabs -----------------------------------------------------------------------------
 
 void GameStep1::onClickTab(int n) {
-    if (rt::MovieClip* box = get(oBox)) box->gotoAndStop(n);
+    get(oBox)->gotoAndStop(n);
     cekTabUnlock();
     markChoices(n);
 }
@@ -207,39 +199,34 @@ void GameStep1::onClickTab(int n) {
 // with the unlock notice on click (bound by identity: one handler however often this runs).
 void GameStep1::cekTabUnlock() {
     const int tab = openTab();
-    const bool hairTab = tab == 2 || tab == 5, eyeTab = tab == 10 || tab == 11;
+    const bool hairTab = tab == TAB_DAD_HAIR || tab == TAB_MOM_HAIR, eyeTab = tab == TAB_DAD_EYES || tab == TAB_MOM_EYES;
     if (!hairTab && !eyeTab) return;
     const auto& panels = hairTab ? oWarnaBuka : oMataBuka;
     const bool locked = DataGame::isLocked();
     for (int k = panels.first(); k <= panels.last(); ++k) {
         rt::MovieClip* panel = get(panels, k);
-        if (!panel) continue;
-        panel->gotoAndStop(locked ? 1 : 2);
-        if (locked) bind(panel, &GameStep1::onPopUpUnclock, ui::Silent);
+        panel->gotoAndStop(locked ? PANEL_LOCKED : PANEL_OPEN);
+        if (locked) bind(panel, &GameStep1::onPopUpUnclock);
     }
 }
 
 void GameStep1::onPopUpUnclock() {
-    click();
-    if (ui::Popup* p = openPopup("COMPLETETOUNCLOCK", "winUnlock")) {
-        bind(*p, bCloseUnlock, &GameStep1::onCloseUnclock, ui::Silent);
-        ui::hover(bCloseUnlock.in(p->clip()));
-    }
+    if (ui::Popup* p = openPopup(Unlock.symbol(), "winUnlock")) bind(*p, bCloseUnlock, &GameStep1::onCloseUnclock, ui::Hover);
 }
 
-void GameStep1::onCloseUnclock(ui::Popup& p) {
-    click();
-    p.close();
-}
+void GameStep1::onCloseUnclock(ui::Popup& p) { p.close(); }
 
 // ---- choosing an item -------------------------------------------------------------------
+
+// Rows oSkin, oEye, oBaju, oBAju, oHair, oHAir, oHairColor: the item the key names.
+void GameStep1::onClickItem(const ui::RoutedClick& c) { gantiDressUp(c.index, c.key.substr(1)); }
 
 // The look field is written once, before the search, so a choice counts even while no part
 // clip of the item is bound in the searched containers.
 void GameStep1::gantiDressUp(int n, const std::string& item) {
     const std::string it = upper(item);
     DataGame::setLook("FRAME" + m_statOrang + it, n);
-    if (const Containers* c = containersOf(m_statOrang, it))
+    if (const Containers* c = containersOf(m_statOrang, it))   // an item the couple does not wear has none
         for (const ui::Part<>* part : c->parts) loopGanti(get(*part), it);
     resetSelectedItem(openTab());
 }
@@ -263,7 +250,6 @@ void GameStep1::markChoices(int tab) {
 }
 
 void GameStep1::setHoverSelected(BitmapButton* button, int frame, bool mark) {
-    if (!button) return;
     button->gotoAndStop(frame);
     button->stop2 = mark;
 }
@@ -272,15 +258,20 @@ BitmapButton* GameStep1::itemButton(int tab, const std::string& item, int n) con
     if (item == "SKIN") return get(oSkin, n);
     if (item == "BAJU") return get(tab == 3 ? oBAju : oBaju, n);
     if (item == "HAIR") return get(tab == 2 ? oHair : oHAir, n);
-    if (item == "HAIRCOLOR") return n >= 5 && n <= 9 ? get(kPanelColour[n - 5]) : get(oHairColor, n);
-    if (item == "EYE") return n >= 5 && n <= 8 ? get(kPanelEye[n - 5]) : get(oEye, n);
-    return nullptr;
+    if (item == "HAIRCOLOR") {
+        const int panel = n - FIRST_LOCKED_COLOUR;
+        return panel >= 0 && panel < int(std::size(kPanelColour)) ? get(kPanelColour[panel]) : get(oHairColor, n);
+    }
+    if (item == "EYE") {
+        const int panel = n - FIRST_LOCKED_EYE;
+        return panel >= 0 && panel < int(std::size(kPanelEye)) ? get(kPanelEye[panel]) : get(oEye, n);
+    }
+    return ui::standIn<BitmapButton>(item);
 }
 
 // ---- reset ----------------------------------------------------------------------------
 
 void GameStep1::onReset() {
-    click();
     for (const char* person : {kMom, kDad})
         for (const char* item : kItems) resetDressUp(person, defaultLook(item), item);
     resetSelectedItem(openTab());
@@ -296,53 +287,6 @@ void GameStep1::loopGantiReset(rt::MovieClip* container, const std::string& item
     Jenis::rebind(container, person, item);
 }
 
-// ---- done and next ----------------------------------------------------------------------
+// ---- done ----------------------------------------------------------------------------
 
-void GameStep1::onDone() {
-    click();
-    SoundGame::playSFX("SOUNDYOUDID", DataGame::YOUDID, DataGame::YOUDIDVOL);
-    if (ui::Popup* p = openPopup("TRANSISIYOUDID", "windowWin")) {
-        bind(*p, bNextGame, &GameStep1::onNextLevel, ui::Silent);
-        ui::hover(bNextGame.in(p->clip()));
-    }
-}
-
-void GameStep1::onNextLevel(ui::Popup&) {
-    if (!beginLeaving()) return;
-    click();
-    DataGame::STEPNOW = 2;
-    if (Main* m = Main::GetInstance()) m->changeWindowFromTo("GameStep1", "Task");
-}
-
-// ---- the task-list warning and more games ------------------------------------------------
-
-void GameStep1::onClickTaskList() {
-    click();
-    TaskListWarning::open(*this, "GameStep1");
-}
-
-void GameStep1::onMoreGames() {
-    click();
-    Global::moreGames();
-}
-
-// ---- button rows ------------------------------------------------------------------------
-
-namespace {
-
-void toItem(const ButtonClick& c) {
-    click();
-    if (GameStep1* s = GameStep1::GetInstance()) s->gantiDressUp(c.index, c.key.substr(1));
-}
-
-const ButtonRoutes::Rows s_rows(ui::Silent, {
-    {"oTab",
-     [](const ButtonClick& c) {
-         click();
-         if (GameStep1* s = GameStep1::GetInstance()) s->onClickTab(c.index);
-     }},
-    {"oSkin", toItem}, {"oEye", toItem}, {"oBaju", toItem}, {"oBAju", toItem},
-    {"oHair", toItem}, {"oHAir", toItem}, {"oHairColor", toItem},
-});
-
-}  // namespace
+void GameStep1::onDone() { YouDidPopup::open(*this, "windowWin", "GameStep1", "Task", 2); }

@@ -17,12 +17,12 @@ public:
     GameStep1();
     void Update(rt::Event& e) override;
 
-    // Reached by the button rows of this screen (tab and item keys).
+    // The rows of the tab and item keys.
     void onClickTab(int n);
     void gantiDressUp(int n, const std::string& item);
 
     const std::string& statOrang() const { return m_statOrang; }   // "MOM" or "DAD": the parent being dressed
-    int openTab() const;                                            // the frame of the tab box, 0 without one
+    int openTab() const;                                            // the frame of the tab box
 
 private:
     void onClickMom();
@@ -37,11 +37,9 @@ private:
     void cekTabUnlock();
     void onPopUpUnclock();
     void onCloseUnclock(ui::Popup& p);
+    void onClickItem(const ui::RoutedClick& c);
     void onReset();
     void onDone();
-    void onNextLevel(ui::Popup& p);
-    void onClickTaskList();
-    void onMoreGames();
 
     BitmapButton* itemButton(int tab, const std::string& item, int n) const;
 
