@@ -107,6 +107,10 @@ TEST(LibraryRequirements, GameSourcesDeclareTheNamesTheyLookUp) {
             ++files;
             std::string text = readAll(e.path());
             std::set<std::string> declared;
+            // Names kept in constants (const char* const kPlay = "bPlay") count where the constant
+            // is looked up, and where it is declared.
+            std::map<std::string, std::string> constants;
+            for (std::sregex_iterator it(text.begin(), text.end(), constant), stop; it != stop; ++it) constants[(*it)[1]] = (*it)[2];
             // The text of each declaration: from its opening word to the matching bracket.
             auto declarations = [&text](const std::string& opening, auto&& each) {
                 for (size_t at = text.find(opening); at != std::string::npos; at = text.find(opening, at + 1)) {
@@ -119,8 +123,11 @@ TEST(LibraryRequirements, GameSourcesDeclareTheNamesTheyLookUp) {
                 }
             };
             auto declare = [&](const std::string& table) {
-                for (std::sregex_iterator it(table.begin(), table.end(), literal), stop; it != stop; ++it) {
-                    std::string path = (*it)[1];
+                std::vector<std::string> paths;
+                for (std::sregex_iterator it(table.begin(), table.end(), literal), stop; it != stop; ++it) paths.push_back((*it)[1]);
+                for (const auto& [name, value] : constants)
+                    if (std::regex_search(table, std::regex("\\b" + name + "\\b"))) paths.push_back(value);
+                for (const std::string& path : paths) {
                     // Every run of whole parts counts: "a.b.c" declares "a", "b.c", "a.b" and so on.
                     std::vector<std::string> parts;
                     std::stringstream ss(path);
@@ -132,11 +139,8 @@ TEST(LibraryRequirements, GameSourcesDeclareTheNamesTheyLookUp) {
                 }
             };
             declarations("RT_REQUIRES(", declare);
-            for (const char* opening : {".child(", ".button(", ".object(", ".text(", ".family(", ".buttons(", ".require("})
+            for (const char* opening : {".child(", ".clip<", ".button(", ".object(", ".text(", ".family(", ".buttons(", ".require("})
                 declarations(opening, declare);
-            // Names kept in constants (const char* const kPlay = "bPlay") count where the constant is looked up.
-            std::map<std::string, std::string> constants;
-            for (std::sregex_iterator it(text.begin(), text.end(), constant), stop; it != stop; ++it) constants[(*it)[1]] = (*it)[2];
             std::vector<std::string> names;
             for (std::sregex_iterator it(text.begin(), text.end(), lookup), stop; it != stop; ++it) names.push_back((*it)[2]);
             for (std::sregex_iterator it(text.begin(), text.end(), lookupByConstant), stop; it != stop; ++it)

@@ -2,17 +2,18 @@
 #include "steps/BathSounds.h"
 
 #include "runtime/ClassRegistry.h"
-#include "runtime/Requires.h"
+#include "ui/Layout.h"
 #include "sound/SoundGame.h"
 
 RT_REGISTER_CLASS("bayimandistage4", BathSounds);
 RT_REGISTER_CLASS("BathOilSpot", BathSounds);
 RT_REGISTER_CLASS("BathPowderSpot", BathSounds);
-RT_REQUIRES("bayimandistage4", rt::needFrames("", 128));
-RT_REQUIRES("BathOilSpot", rt::needFrames("", 16));
-RT_REQUIRES("BathPowderSpot", rt::needFrames("", 17));
 
 namespace {
+
+const auto bathBaby = ui::Layout("bayimandistage4").require("", ui::frames(128));
+const auto oilSpot = ui::Layout("BathOilSpot").require("", ui::frames(16));
+const auto powderSpot = ui::Layout("BathPowderSpot").require("", ui::frames(17));
 
 struct FrameEffect {
     const char* symbol;

@@ -2,19 +2,18 @@
 #include "steps/BoxUiJusAnim.h"
 
 #include "runtime/ClassRegistry.h"
-#include "runtime/Requires.h"
 #include "sound/SoundGame.h"
 #include "state/DataGame.h"
 #include "steps/GameStep2.h"
 #include "ui/Layout.h"
 
 RT_REGISTER_CLASS("BOXUIJUSANIM", BoxUiJusAnim);
-RT_REQUIRES("BOXUIJUSANIM", rt::needLabel("", "HINT5"));
 
 namespace {
 constexpr int READY = 160;   // the juice is ready
 const ui::Layout L("BOXUIJUSANIM");
-[[maybe_unused]] const bool s_declared = (L.require("", ui::frames(READY)), true);
+const char* const kHint = "HINT5";   // the start button's hint
+const auto juiceBox = L.require("", ui::framesAndLabels(READY, {kHint}));
 
 void stageTarget() {
     if (GameStep2* s = GameStep2::GetInstance()) s->onClickBahan();
@@ -32,7 +31,7 @@ BoxUiJusAnim::BoxUiJusAnim() {
     addFrameScript(33, [] { SoundGame::playSFX("SOUNDLIQUID", "juice.wav", 1.2); });
     // The start button's hint plays on in a loop until it is clicked.
     addFrameScript(59, stageTarget);
-    addFrameScript(83, [this] { gotoAndStop("HINT5"); });
+    addFrameScript(83, [this] { gotoAndStop(kHint); });
     addFrameScript(94, [] { SoundGame::playSFX("SOUNDMIXER", "mixer.wav", 0.6); });
     addFrameScript(129, [] { SoundGame::playSFX("SOUNDLIQUID", "juice.wav", 1.2); });
     addFrameScript(146, [] { SoundGame::playSFX("SOUNDTRUE", DataGame::TRUE, DataGame::TRUEVOL); });

@@ -1,33 +1,22 @@
 // The pregnancy care step: creation, then the handlers in the order the player meets them
 // (tools, music, meals, juice, medicine, blood pressure, the end of the step, leaving early),
-// then the per-frame step and the button rows.
+// then the per-frame step.
 #include "steps/GameStep2.h"
 
 #include <algorithm>
 
 #include "runtime/ClassRegistry.h"
-#include "runtime/Requires.h"
 #include "runtime/Stage.h"
 #include "runtime/TextField.h"
-#include "shell/ButtonRoutes.h"
 #include "shell/Global.h"
-#include "shell/Main.h"
 #include "shell/TaskListWarning.h"
+#include "shell/YouDidPopup.h"
 #include "sound/SoundGame.h"
 #include "state/DataGame.h"
 #include "steps/BoxUiJusAnim.h"
+#include "ui/Layout.h"
 
 RT_REGISTER_CLASS("GameStep2", GameStep2);
-// The labels the step sends its clips to (the paths and frame counts are declared below).
-RT_REQUIRES("GameStep2", rt::needLabel("oMom", "idle"), rt::needLabel("oMom", "happy"),
-            rt::needLabel("oMom", "denger ipod"), rt::needLabel("oMom", "makankue"), rt::needLabel("oMom", "minum"),
-            rt::needLabel("oMom", "makan obat"), rt::needLabel("oMom", "tes darah"),
-            rt::needLabel("oPopUp.oBox.oBox1", "LAGU1"), rt::needLabel("oPopUp.oBox.oBox1", "LAGU2"),
-            rt::needLabel("oPopUp.oBox.oBox1", "LAGU3"), rt::needLabel("oPopUp.oBox.oBox3", "AWAL"),
-            rt::needLabel("oPopUp.oBox.oBox3", "ANIM1"), rt::needLabel("oPopUp.oBox.oBox3", "ANIM2"),
-            rt::needLabel("oPopUp.oBox.oBox3", "ANIM3"), rt::needLabel("oPopUp.oBox.oBox3", "ANIM4"),
-            rt::needLabel("oPopUp.oBox.oBox3", "ANIM5"), rt::needLabel("oPopUp.oBox.oBox3", "HINT5"),
-            rt::needLabel("oPopUp.oBox.oBox3", "BLINK JUS ILANG"));
 
 namespace {
 
@@ -36,7 +25,16 @@ const auto oTool = L.family("oTool", 1, 5);
 const auto oCentang = L.family("oCentang", 1, 5);
 const auto oFade = L.family("oFade", 1, 5);
 const auto oBar = L.child("oBar", ui::frames(101));
-const auto oMom = L.child("oMom", ui::frames(291));
+const char* const kIdle = "idle";
+const char* const kHappy = "happy";
+const char* const kListening = "denger ipod";
+const char* const kEating = "makankue";
+const char* const kDrinking = "minum";
+const char* const kPill = "makan obat";
+const char* const kBloodTest = "tes darah";
+const char* const kJuiceWaits = "AWAL";
+const char* const kJuiceGone = "BLINK JUS ILANG";
+const auto oMom = L.child("oMom", ui::framesAndLabels(291, {kIdle, kHappy, kListening, kEating, kDrinking, kPill, kBloodTest}));
 const auto oMakanan = L.child("oMom.oKepala.oMakanan", ui::frames(10));
 const auto oTensi = L.child("oMom.oTensi", ui::frames(12));
 const auto oTensiCol = L.child("oMom.oTensi.oCol");
@@ -44,13 +42,14 @@ const auto oAAtas = L.text("oMom.oTensi.oAAtas");
 const auto oABawah = L.text("oMom.oTensi.oABawah");
 const auto oPopUp = L.child("oPopUp", ui::frames(11));
 const auto oBox = L.child("oPopUp.oBox", ui::frames(3));
-const auto oBox1 = L.child("oPopUp.oBox.oBox1", ui::frames(3));
+const auto oBox1 = L.child("oPopUp.oBox.oBox1", ui::framesAndLabels(3, {"LAGU1", "LAGU2", "LAGU3"}));
 const auto oNot = L.child("oPopUp.oBox.oBox1.oNot");
 const auto oTutor1 = L.child("oPopUp.oBox.oBox1.oTutor");
 const auto oBox2 = L.child("oPopUp.oBox.oBox2", ui::frames(18));
 const auto oMealBar = L.child("oPopUp.oBox.oBox2.oBar", ui::frames(21));
 const auto oTutor2 = L.child("oPopUp.oBox.oBox2.oTutor");
-const auto oBox3 = L.child("oPopUp.oBox.oBox3", ui::frames(160));
+const auto oBox3 = L.clip<BoxUiJusAnim>("oPopUp.oBox.oBox3", ui::framesAndLabels(160, {kJuiceWaits, "ANIM1", "ANIM2", "ANIM3",
+                                                                                    "ANIM4", "ANIM5", "HINT5", kJuiceGone}));
 const auto oTutor3 = L.child("oPopUp.oBox.oBox3.oTutor");
 const auto oMix = L.family("oPopUp.oBox.oBox3.oMix", 1, 3, ui::frames(16));
 const ui::Part<rt::MovieClip> oBintang[] = {L.child("oPopUp.oBox.oBox3.oMix1.oBintang"),
@@ -64,11 +63,6 @@ const ui::Part<rt::MovieClip> oPiguraParts[] = {L.child("oPigura.oChar"), L.chil
                                                 L.child("oPigura.oChar.oDad.oKepala")};
 const auto bMore = L.child("bMore");
 const auto bTaskList = L.child("bTaskList");
-const ui::Layout Warn("WARNINGTOTASK");
-const auto bOkWarning = Warn.child("bOkWarning");
-
-const ui::Layout W("TRANSISIYOUDID");
-const auto bNextGame = W.child("bNextGame");
 
 // Box frames of the popup's oBox, and the popup's own frames.
 constexpr int BOX_MUSIC = 1, BOX_MEALS = 2, BOX_JUICE = 3;
@@ -78,13 +72,23 @@ constexpr int MOM_IDLE = 31, MOM_EAT_SOUND = 166, MOM_MEAL_DONE = 181, MOM_DRINK
 constexpr int MOM_PILL_SOUND1 = 264, MOM_PILL_SOUND2 = 277;
 // Meal box frames: rest, hint opening, hint closing; the meal bar's full frame.
 constexpr int MEALS_REST = 10, MEALS_HINT_OPEN = 11, MEALS_HINT_CLOSE = 15, MEAL_BAR_FULL = 20;
+constexpr int MEAL_BAR_STEP = 4;         // one meal
 constexpr int JUICE_READY = 160;
+constexpr int FRUITS = 8;                // the fruits of the juice box; a mix slot shows fruit n + 8 once given
 constexpr int TENSI_MEASURING = 12;
 constexpr int BAR_STEP = 20;
+constexpr int TASKS = 5;
+// Updates the timed work waits: song 1 after the box opens, the meal box after the fifth
+// meal, the drink, the medicine, the win popup after the last tick.
+constexpr int SONG_DELAY = 5, MEALS_DONE_DELAY = 30, DRINK_UPDATES = 36, MEDICINE_UPDATES = 21, WIN_DELAY = 20;
+// The blood-pressure count: the steps of each figure, where the shown figures stop, and its end.
+constexpr int TENSI_UPPER_STEP = 6, TENSI_LOWER_STEP = 4, TENSI_SHOWN_UPPER = 120, TENSI_SHOWN_LOWER = 80;
+constexpr int TENSI_DONE = 180;
+// The fruit tutor hand's place beside the first fruit of the recipe.
+constexpr double TUTOR_FRUIT_DX = -165, TUTOR_FRUIT_DY = -220;
+constexpr double EAT_VOLUME = 1.8, DRINK_VOLUME = 1.3, SONG_VOLUME = 0.5, PUMP_VOLUME = 0.8, SMILE_VOLUME = 0.7;
 
-void advance(rt::MovieClip* c, int frames) {
-    if (c) c->gotoAndStop(std::min(c->totalFrames(), c->currentFrame() + frames));
-}
+void advance(rt::MovieClip* c, int frames) { c->gotoAndStop(std::min(c->totalFrames(), c->currentFrame() + frames)); }
 
 void removeFirst(std::vector<int>& list, int n) {
     if (auto it = std::find(list.begin(), list.end(), n); it != list.end()) list.erase(it);
@@ -99,7 +103,8 @@ int drawFrom1To(int high) {
 std::string songLabel(int song) { return "LAGU" + std::to_string(song); }
 std::string stageLabel(int stage) { return "ANIM" + std::to_string(stage); }
 
-void eatSound() { SoundGame::playSFX("SOUNDEAT", "eat.wav", 1.8); }
+void eatSound() { SoundGame::playSFX("SOUNDEAT", "eat.wav", EAT_VOLUME); }
+void startSong(int song) { SoundGame::playBGM("SOUNDSONG", "song" + std::to_string(song) + ".wav", SONG_VOLUME); }
 
 bool songPlays() { return SoundGame::BGM.soundIsPlaying("SOUNDSONG"); }
 bool menuMusicPlays() { return SoundGame::objBGM.name == DataGame::MENU && songPlays(); }
@@ -113,33 +118,38 @@ GameStep2::GameStep2() {
     DataGame::WINBESTIARY = false;
     DataGame::PROSESBATH = false;
     DataGame::BUKAST4 = false;
-    if (rt::MovieClip* b = get(bTaskList)) {
-        if (DataGame::isLocked()) b->setVisible(false);
-        else bind(b, &GameStep2::onTaskList, ui::Hover | ui::Silent);
-    }
+    TaskListWarning::arm(*this, get(bTaskList), "GameStep2", {.look = ui::Hover, .onLeave = [this] { onLeaveEarly(); }});
     refillMealLists();
-    if (rt::MovieClip* p = get(oPigura)) p->gotoAndStop(2);
-    for (const auto& part : oPiguraParts)
-        if (rt::MovieClip* c = get(part)) c->gotoAndStop(1);
-    bind(bMore, &GameStep2::onMore, ui::Hover | ui::Silent);
-    for (int n = 1; n <= 5; ++n) {
-        if (rt::MovieClip* tick = get(oCentang, n)) {
-            Global::setMouseEnable(tick, false);
-            tick->setVisible(false);
-        }
-        if (rt::MovieClip* fade = get(oFade, n)) Global::setMouseEnable(fade, false);
-        bind(get(oTool, n), &GameStep2::onToolClick, ui::Hover | ui::Silent);
+    // The couple of step 1 in the picture frame.
+    get(oPigura)->gotoAndStop(2);
+    for (const auto& part : oPiguraParts) get(part)->gotoAndStop(1);
+    Global::bindMoreGames(get(bMore), ui::Hover);
+    // No task is ticked yet; the ticks and glows never take the pointer.
+    for (int n = 1; n <= TASKS; ++n) {
+        Global::setMouseEnable(get(oCentang, n), false);
+        get(oCentang, n)->setVisible(false);
+        Global::setMouseEnable(get(oFade, n), false);
+        bind(get(oTool, n), &GameStep2::onToolClick, ui::Hover, &GameStep2::takesTool);
     }
+    // The popup's buttons: the music box, the meal box, the juice box.
+    for (const char* key : {"oKnLagu", "oNextLagu"}) route(key, &GameStep2::nextSong, {}, &GameStep2::musicBoxOpen);
+    for (const char* key : {"oKrLagu", "oPrevLagu"}) route(key, &GameStep2::prevSong, {}, &GameStep2::musicBoxOpen);
+    route("oPlayLagu", &GameStep2::playSong, {}, &GameStep2::musicBoxOpen);
+    route("oPauseLagu", &GameStep2::pauseSong, {}, &GameStep2::musicBoxOpen);
+    route("oCloseStSatu", &GameStep2::closeMusic, {}, &GameStep2::musicBoxOpen);
+    route("oMakan", &GameStep2::mamaMakan, {}, &GameStep2::takesMeal);
+    route("bHintMakan", &GameStep2::openHintMakan);
+    route("bCloseHintMakan", &GameStep2::closeHintMakan);
+    route("oClosePopMakan", &GameStep2::cekPopMakan, {}, &GameStep2::mealBarOpen);
+    route("oBuah", &GameStep2::mamaMinum, ui::Silent);   // a fruit answers with the true or false sound
+    route("oCloseStMinum", &GameStep2::cekPopMinum, {}, &GameStep2::juiceStays);
     // The mother's own sounds, and the meal that leaves her hand once eaten.
-    if (rt::MovieClip* mom = get(oMom)) {
-        mom->addFrameScript(MOM_EAT_SOUND, eatSound);
-        mom->addFrameScript(MOM_PILL_SOUND1, eatSound);
-        mom->addFrameScript(MOM_PILL_SOUND2, eatSound);
-        mom->addFrameScript(MOM_DRINK_SOUND, [] { SoundGame::playSFX("SOUNDDRINK", "drink.wav", 1.3); });
-        mom->addFrameScript(MOM_MEAL_DONE, [this] {
-            if (rt::MovieClip* meal = get(oMakanan)) meal->setVisible(false);
-        });
-    }
+    rt::MovieClip* mom = get(oMom);
+    mom->addFrameScript(MOM_EAT_SOUND, eatSound);
+    mom->addFrameScript(MOM_PILL_SOUND1, eatSound);
+    mom->addFrameScript(MOM_PILL_SOUND2, eatSound);
+    mom->addFrameScript(MOM_DRINK_SOUND, [] { SoundGame::playSFX("SOUNDDRINK", "drink.wav", DRINK_VOLUME); });
+    mom->addFrameScript(MOM_MEAL_DONE, [this] { get(oMakanan)->setVisible(false); });
 }
 
 void GameStep2::refillMealLists() {
@@ -149,20 +159,23 @@ void GameStep2::refillMealLists() {
 }
 
 void GameStep2::finishTask(int n) {
-    if (rt::MovieClip* tick = get(oCentang, n)) tick->setVisible(true);
-    if (rt::MovieClip* fade = get(oFade, n)) fade->setVisible(false);
+    get(oCentang, n)->setVisible(true);
+    get(oFade, n)->setVisible(false);
     advance(get(oBar), BAR_STEP);
 }
 
+bool GameStep2::momIdles() const { return get(oMom)->currentLabel() == kIdle; }
+
 // ---- the tools ------------------------------------------------------------------------
 
+// A tool is taken only while its task is not ticked and the mother idles; otherwise the
+// click is ignored without a sound.
+bool GameStep2::takesTool(rt::MovieClip& tool) const {
+    return !get(oCentang, Global::getNumber(tool.name()))->visible() && momIdles();
+}
+
 void GameStep2::onToolClick(rt::MovieClip& tool) {
-    const int n = Global::getNumber(tool.name());
-    rt::MovieClip* tick = get(oCentang, n);
-    rt::MovieClip* mom = get(oMom);
-    if (!tick || tick->visible() || !mom || mom->currentLabel() != "idle") return;
-    ButtonRoutes::playClick();
-    switch (n) {
+    switch (Global::getNumber(tool.name())) {
     case 1: startMusic(); break;
     case 2: startMeals(); break;
     case 3: startJuice(); break;
@@ -175,35 +188,33 @@ void GameStep2::onToolClick(rt::MovieClip& tool) {
 // ---- music (task 1) -------------------------------------------------------------------
 
 void GameStep2::startMusic() {
-    if (rt::MovieClip* mom = get(oMom)) mom->gotoAndPlay("denger ipod");
-    if (rt::MovieClip* p = get(oPopUp)) p->gotoAndPlay(POPUP_OPEN);
-    if (rt::MovieClip* box = get(oBox)) box->gotoAndStop(BOX_MUSIC);
+    get(oMom)->gotoAndPlay(kListening);
+    get(oPopUp)->gotoAndPlay(POPUP_OPEN);
+    get(oBox)->gotoAndStop(BOX_MUSIC);
     Global::setMouseEnable(get(oTutor1), false);
-    if (rt::MovieClip* note = get(oNot)) note->setVisible(true);
+    get(oNot)->setVisible(true);
     bukaLagu = true;
     counterLagu = 0;
 }
 
 // A box's buttons still show while the popup closes; a song started then would keep the
 // mother listening with no box left to close, and every tool refuses her.
-bool GameStep2::boxOpen(int n) {
+bool GameStep2::boxOpen(int n) const {
     rt::MovieClip* p = get(oPopUp);
-    rt::MovieClip* box = get(oBox);
-    return p && p->currentFrame() >= POPUP_OPEN && p->currentFrame() < POPUP_CLOSE && box &&
-           box->currentFrame() == n;
+    return p->currentFrame() >= POPUP_OPEN && p->currentFrame() < POPUP_CLOSE && get(oBox)->currentFrame() == n;
 }
 
+bool GameStep2::musicBoxOpen() const { return boxOpen(BOX_MUSIC); }
+
 void GameStep2::changeSong(int song) {
-    if (!boxOpen(BOX_MUSIC)) return;
-    ButtonRoutes::playClick();
     laguNow = song;
     // A song chosen before the first one started stays the song that plays.
     bukaLagu = false;
     counterLagu = 0;
-    if (rt::MovieClip* box = get(oBox1)) box->gotoAndStop(songLabel(laguNow));
-    SoundGame::playBGM("SOUNDSONG", "song" + std::to_string(laguNow) + ".wav", 0.5);
-    if (rt::MovieClip* mom = get(oMom)) mom->gotoAndPlay("denger ipod");
-    if (rt::MovieClip* note = get(oNot)) note->setVisible(true);
+    get(oBox1)->gotoAndStop(songLabel(laguNow));
+    startSong(laguNow);
+    get(oMom)->gotoAndPlay(kListening);
+    get(oNot)->setVisible(true);
 }
 
 void GameStep2::nextSong() { changeSong(laguNow == 3 ? 1 : laguNow + 1); }
@@ -211,41 +222,36 @@ void GameStep2::nextSong() { changeSong(laguNow == 3 ? 1 : laguNow + 1); }
 void GameStep2::prevSong() { changeSong(laguNow == 1 ? 3 : laguNow - 1); }
 
 void GameStep2::playSong() {
-    if (!boxOpen(BOX_MUSIC)) return;
-    ButtonRoutes::playClick();
     // Resuming restarts the music from the last pause: a song that plays on stays where it is.
     if (!songPlays()) SoundGame::resumeBGM("SOUNDSONG");
-    if (rt::MovieClip* mom = get(oMom)) mom->gotoAndPlay("denger ipod");
-    if (rt::MovieClip* note = get(oNot)) note->setVisible(true);
+    get(oMom)->gotoAndPlay(kListening);
+    get(oNot)->setVisible(true);
 }
 
 void GameStep2::pauseSong() {
-    if (!boxOpen(BOX_MUSIC)) return;
-    ButtonRoutes::playClick();
     // Paused before the first song started: it must not start under the pause.
     bukaLagu = false;
     counterLagu = 0;
     SoundGame::stopBGM("SOUNDSONG");
-    if (rt::MovieClip* mom = get(oMom)) mom->gotoAndStop("denger ipod");
-    if (rt::MovieClip* note = get(oNot)) note->setVisible(false);
+    get(oMom)->gotoAndStop(kListening);
+    get(oNot)->setVisible(false);
 }
 
+// Like the song buttons, only while the box is open: pressed again while the popup closes,
+// it would send a mother who has since taken up the meter back to idle, and start the menu
+// music over.
 void GameStep2::closeMusic() {
-    // Like the song buttons: pressed again while the popup closes, it would send a mother who
-    // has since taken up the meter back to idle, and start the menu music over.
-    if (!boxOpen(BOX_MUSIC)) return;
-    ButtonRoutes::playClick();
     // The bar grows once, on the press that ticks the task.
-    if (rt::MovieClip* tick = get(oCentang, 1); tick && !tick->visible()) finishTask(1);
-    if (rt::MovieClip* p = get(oPopUp)) p->gotoAndPlay(POPUP_CLOSE);
+    if (!get(oCentang, 1)->visible()) finishTask(1);
+    get(oPopUp)->gotoAndPlay(POPUP_CLOSE);
     SoundGame::stopBGM("SOUNDSONG");
     SoundGame::playBGM("SOUNDSONG", DataGame::MENU, DataGame::MENUVOL);
-    if (rt::MovieClip* note = get(oNot)) note->setVisible(false);
+    get(oNot)->setVisible(false);
     laguNow = 1;
     // Closed before the first song started: the menu music stays.
     bukaLagu = false;
     counterLagu = 0;
-    if (rt::MovieClip* mom = get(oMom)) mom->gotoAndPlay(MOM_IDLE);
+    get(oMom)->gotoAndPlay(MOM_IDLE);
 }
 
 // ---- meals (task 2) -------------------------------------------------------------------
@@ -253,67 +259,57 @@ void GameStep2::closeMusic() {
 // The meals start over, and so do the lists: the child kind always comes from the five meals
 // that fill the bar, never from meals of an earlier bar.
 void GameStep2::startMeals() {
-    if (rt::MovieClip* p = get(oPopUp)) p->gotoAndPlay(POPUP_OPEN);
-    if (rt::MovieClip* box = get(oBox)) box->gotoAndStop(BOX_MEALS);
-    if (rt::MovieClip* bar = get(oMealBar)) bar->gotoAndStop(1);
+    get(oPopUp)->gotoAndPlay(POPUP_OPEN);
+    get(oBox)->gotoAndStop(BOX_MEALS);
+    get(oMealBar)->gotoAndStop(1);
     refillMealLists();
     cekmakan = false;
     countermakan = 0;
     Global::setMouseEnable(get(oTutor2), false);
 }
 
+bool GameStep2::mealBarOpen() const { return get(oMealBar)->currentFrame() < MEAL_BAR_FULL; }
+
+// A meal is taken while the mother idles and the bar is not full, and only while the box is
+// open: a meal of a box closing early would count on the refilled lists, and a fifth one
+// would complete the task with a child kind that one meal decided.
+bool GameStep2::takesMeal() const { return momIdles() && mealBarOpen() && boxOpen(BOX_MEALS); }
+
 void GameStep2::mamaMakan(int n) {
-    rt::MovieClip* mom = get(oMom);
-    rt::MovieClip* bar = get(oMealBar);
-    if (!mom || mom->currentLabel() != "idle" || !bar || bar->currentFrame() >= MEAL_BAR_FULL) return;
-    // A meal of a box closing early would count on the refilled lists, and a fifth one would
-    // complete the task with a child kind that one meal decided.
-    if (!boxOpen(BOX_MEALS)) return;
-    ButtonRoutes::playClick();
-    mom->gotoAndPlay("makankue");
-    if (rt::MovieClip* meal = get(oMakanan)) {
-        meal->gotoAndStop(n);
-        meal->setVisible(true);
-    }
-    advance(bar, 4);
-    if (rt::MovieClip* tutor = get(oTutor2)) tutor->setVisible(false);
-    if (rt::MovieClip* box = get(oBox2)) box->gotoAndStop(MEALS_REST);
+    get(oMom)->gotoAndPlay(kEating);
+    rt::MovieClip* meal = get(oMakanan);
+    meal->gotoAndStop(n);
+    meal->setVisible(true);
+    advance(get(oMealBar), MEAL_BAR_STEP);
+    get(oTutor2)->setVisible(false);
+    get(oBox2)->gotoAndStop(MEALS_REST);
     removeFirst(arrBoy, n);
     removeFirst(arrGirl, n);
     removeFirst(arrTwin, n);
-    if (bar->currentFrame() >= MEAL_BAR_FULL) cekmakan = true;
+    if (!mealBarOpen()) cekmakan = true;
 }
 
-void GameStep2::openHintMakan() {
-    ButtonRoutes::playClick();
-    if (rt::MovieClip* box = get(oBox2)) box->gotoAndPlay(MEALS_HINT_OPEN);
-}
+void GameStep2::openHintMakan() { get(oBox2)->gotoAndPlay(MEALS_HINT_OPEN); }
 
-void GameStep2::closeHintMakan() {
-    ButtonRoutes::playClick();
-    if (rt::MovieClip* box = get(oBox2)) box->gotoAndPlay(MEALS_HINT_CLOSE);
-}
+void GameStep2::closeHintMakan() { get(oBox2)->gotoAndPlay(MEALS_HINT_CLOSE); }
 
+// Closed early, the meals start over; refused once the bar is full.
 void GameStep2::cekPopMakan() {
-    rt::MovieClip* bar = get(oMealBar);
-    if (!bar || bar->currentFrame() >= MEAL_BAR_FULL) return;
-    ButtonRoutes::playClick();
     refillMealLists();
-    if (rt::MovieClip* box = get(oBox2)) box->gotoAndStop(MEALS_REST);
-    if (rt::MovieClip* p = get(oPopUp)) p->gotoAndPlay(POPUP_CLOSE);
+    get(oBox2)->gotoAndStop(MEALS_REST);
+    get(oPopUp)->gotoAndPlay(POPUP_CLOSE);
     cekmakan = false;
 }
 
 void GameStep2::completeMeals() {
     cekmakan = false;
     countermakan = 0;
-    if (rt::MovieClip* tick = get(oCentang, 2)) tick->setVisible(true);
-    if (rt::MovieClip* fade = get(oFade, 2)) fade->setVisible(false);
+    get(oCentang, 2)->setVisible(true);
+    get(oFade, 2)->setVisible(false);
     // Only the meal box closes: a box the player opened meanwhile stays theirs.
-    rt::MovieClip* box = get(oBox);
-    if (box && box->currentFrame() == BOX_MEALS) {
-        if (rt::MovieClip* meals = get(oBox2)) meals->gotoAndStop(MEALS_REST);
-        if (rt::MovieClip* p = get(oPopUp)) p->gotoAndPlay(POPUP_CLOSE);
+    if (get(oBox)->currentFrame() == BOX_MEALS) {
+        get(oBox2)->gotoAndStop(MEALS_REST);
+        get(oPopUp)->gotoAndPlay(POPUP_CLOSE);
     }
     DataGame::GENDERANAK = decideChildKind(arrBoy.size(), arrGirl.size(), arrTwin.size(), drawFrom1To(10));
     advance(get(oBar), BAR_STEP);
@@ -334,81 +330,70 @@ void GameStep2::startJuice() {
     // A new recipe starts a new juice: nothing of a box this one replaces counts.
     jalanAnim = 0;
     cekminum = false;
-    if (rt::MovieClip* p = get(oPopUp)) p->gotoAndPlay(POPUP_OPEN);
-    if (rt::MovieClip* box = get(oBox)) box->gotoAndStop(BOX_JUICE);
+    get(oPopUp)->gotoAndPlay(POPUP_OPEN);
+    get(oBox)->gotoAndStop(BOX_JUICE);
     rt::MovieClip* juice = get(oBox3);
-    if (juice && juice->currentFrame() != 1) juice->gotoAndStop(1);
-    Global::setMouseEnable(get(oTutor3), false);
-    for (int slot = 1; slot <= 3; ++slot)
-        if (rt::MovieClip* mix = get(oMix, slot)) mix->gotoAndStop(drawFrom1To(8));
-    rt::MovieClip* first = get(oMix, 1);
+    if (juice->currentFrame() != 1) juice->gotoAndStop(1);
     rt::MovieClip* tutor = get(oTutor3);
-    if (first && tutor)
-        if (BitmapButton* fruit = get(oBuah, first->currentFrame())) {
-            tutor->setX(fruit->x() - 165);
-            tutor->setY(fruit->y() - 220);
-        }
+    Global::setMouseEnable(tutor, false);
+    for (int slot = 1; slot <= 3; ++slot) get(oMix, slot)->gotoAndStop(drawFrom1To(FRUITS));
+    // The tutor hand points at the recipe's first fruit.
+    BitmapButton* fruit = get(oBuah, get(oMix, 1)->currentFrame());
+    tutor->setX(fruit->x() + TUTOR_FRUIT_DX);
+    tutor->setY(fruit->y() + TUTOR_FRUIT_DY);
 }
 
+// Taken while the box waits for a fruit: right, it fills the recipe's slot; wrong, the false sound.
 void GameStep2::mamaMinum(int n) {
-    rt::MovieClip* juice = get(oBox3);
-    if (!juice) return;
+    BoxUiJusAnim* juice = get(oBox3);
     const std::string label = juice->currentLabel();
-    if (label != "AWAL" && label != "ANIM1" && label != "ANIM2") return;
-    if (rt::MovieClip* tutor = get(oTutor3)) tutor->setVisible(false);
+    if (label != kJuiceWaits && label != "ANIM1" && label != "ANIM2") return;
+    get(oTutor3)->setVisible(false);
     for (int slot = 1; slot <= 3; ++slot) {
         rt::MovieClip* mix = get(oMix, slot);
-        if (!mix || mix->currentFrame() != n || n > 8) continue;
+        if (mix->currentFrame() != n || n > FRUITS) continue;
         SoundGame::playSFX("SOUNDTRUE", DataGame::TRUE, DataGame::TRUEVOL);
         ++jalanAnim;
-        mix->gotoAndStop(n + 8);
-        if (rt::MovieClip* star = get(oBintang[slot - 1])) star->gotoAndPlay(2);
-        juice->gotoAndStop(stageLabel(jalanAnim));
-        if (auto* anim = dynamic_cast<BoxUiJusAnim*>(juice)) anim->AddDispatcher();
+        mix->gotoAndStop(n + FRUITS);
+        get(oBintang[slot - 1])->gotoAndPlay(2);
+        juice->runFrom(stageLabel(jalanAnim));
         return;
     }
     SoundGame::playSFX("SOUNDFALSE", DataGame::FALSE, DataGame::FALSEVOL);
 }
 
 void GameStep2::onClickBahan() {
-    rt::MovieClip* juice = get(oBox3);
-    if (!juice) return;
-    const std::string label = juice->currentLabel();
+    const std::string label = get(oBox3)->currentLabel();
     const std::string digits = label.size() > 4 ? label.substr(4) : std::string();
     if (digits.empty() || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return;
     const int n = std::stoi(digits);
-    bind(get(oJuiceCol, n), &GameStep2::onJuiceStage, ui::Silent);
+    bind(get(oJuiceCol, n), &GameStep2::onJuiceStage);
     frameNow = n;
 }
 
 void GameStep2::onJuiceStage() {
-    rt::MovieClip* juice = get(oBox3);
-    if (!juice) return;
-    ButtonRoutes::playClick();
-    juice->gotoAndStop(stageLabel(frameNow));
-    if (auto* anim = dynamic_cast<BoxUiJusAnim*>(juice)) anim->AddDispatcher();
+    get(oBox3)->runFrom(stageLabel(frameNow));
     if (frameNow == 5) cekminum = true;
 }
 
+// Refused while the juice goes to the mother.
+bool GameStep2::juiceStays() const { return get(oBox3)->currentLabel() != kJuiceGone; }
+
 void GameStep2::cekPopMinum() {
-    rt::MovieClip* juice = get(oBox3);
-    if (!juice || juice->currentLabel() == "BLINK JUS ILANG") return;
-    ButtonRoutes::playClick();
-    for (int slot = 1; slot <= 3; ++slot)
-        if (rt::MovieClip* mix = get(oMix, slot)) mix->setAlpha(1);
-    if (rt::MovieClip* tutor = get(oTutor3)) tutor->setVisible(true);
-    juice->gotoAndStop(1);
-    if (rt::MovieClip* p = get(oPopUp)) p->gotoAndPlay(POPUP_CLOSE);
+    for (int slot = 1; slot <= 3; ++slot) get(oMix, slot)->setAlpha(1);
+    get(oTutor3)->setVisible(true);
+    get(oBox3)->gotoAndStop(1);
+    get(oPopUp)->gotoAndPlay(POPUP_CLOSE);
     cekminum = false;
     jalanAnim = 0;
 }
 
 void GameStep2::startDrinking() {
     cekminum = false;
-    if (rt::MovieClip* p = get(oPopUp)) p->gotoAndPlay(POPUP_CLOSE);
+    get(oPopUp)->gotoAndPlay(POPUP_CLOSE);
     Global::setMouseEnable(get(oTool, 3), false);
-    if (rt::MovieClip* mom = get(oMom)) mom->gotoAndPlay("minum");
+    get(oMom)->gotoAndPlay(kDrinking);
     slsminnum = true;
 }
 
@@ -416,146 +401,85 @@ void GameStep2::startDrinking() {
 
 void GameStep2::startMedicine() {
     slsobat = true;
-    if (rt::MovieClip* mom = get(oMom)) mom->gotoAndPlay("makan obat");
+    get(oMom)->gotoAndPlay(kPill);
 }
 
 // ---- blood pressure (task 5) ----------------------------------------------------------
 
 void GameStep2::startBloodPressure() {
-    if (rt::MovieClip* tool = get(oTool, 5)) tool->setVisible(false);
-    if (rt::MovieClip* fade = get(oFade, 5)) fade->setVisible(false);
-    if (rt::MovieClip* mom = get(oMom)) mom->gotoAndStop("tes darah");
-    bind(oTensiCol, &GameStep2::onMeasure, ui::Silent);
+    get(oTool, 5)->setVisible(false);
+    get(oFade, 5)->setVisible(false);
+    get(oMom)->gotoAndStop(kBloodTest);
+    bind(oTensiCol, &GameStep2::onMeasure);
 }
 
 void GameStep2::onMeasure() {
-    ButtonRoutes::playClick();
-    if (rt::MovieClip* meter = get(oTensi)) meter->gotoAndStop(TENSI_MEASURING);
+    get(oTensi)->gotoAndStop(TENSI_MEASURING);
     unbind(oTensiCol, &GameStep2::onMeasure);
     cekDarah = true;
-    SoundGame::playSFX("SOUNDPUMP", "pump.wav", 0.8);
+    SoundGame::playSFX("SOUNDPUMP", "pump.wav", PUMP_VOLUME);
 }
 
 void GameStep2::countBloodPressure() {
-    angkaAtas += 6;
-    angkaBawah += 4;
-    const bool held = angkaAtas >= 120;
-    if (rt::TextField* t = get(oAAtas)) t->setText(held ? "120" : std::to_string(angkaAtas));
-    if (rt::TextField* t = get(oABawah)) t->setText(held ? "80" : std::to_string(angkaBawah));
-    if (angkaAtas < 180) return;
+    angkaAtas += TENSI_UPPER_STEP;
+    angkaBawah += TENSI_LOWER_STEP;
+    const bool held = angkaAtas >= TENSI_SHOWN_UPPER;
+    get(oAAtas)->setText(std::to_string(held ? TENSI_SHOWN_UPPER : angkaAtas));
+    get(oABawah)->setText(std::to_string(held ? TENSI_SHOWN_LOWER : angkaBawah));
+    if (angkaAtas < TENSI_DONE) return;
     cekDarah = false;
-    if (rt::MovieClip* mom = get(oMom)) mom->gotoAndPlay(MOM_IDLE);
-    if (rt::MovieClip* tool = get(oTool, 5)) tool->setVisible(true);
+    get(oMom)->gotoAndPlay(MOM_IDLE);
+    get(oTool, 5)->setVisible(true);
     finishTask(5);
 }
 
-// ---- the end of the step, and leaving early -------------------------------------------
-
-void GameStep2::onNextGame(ui::Popup&) {
-    if (!beginLeaving()) return;
-    ButtonRoutes::playClick();
-    DataGame::STEPNOW = 3;
-    if (Main* m = Main::GetInstance()) m->changeWindowFromTo("GameStep2", "Task");
-}
-
-void GameStep2::onMore() {
-    ButtonRoutes::playClick();
-    Global::moreGames();
-}
-
-void GameStep2::onTaskList() {
-    ButtonRoutes::playClick();
-    ui::Popup* p = TaskListWarning::open(*this, "GameStep2");
-    if (p) bind(*p, bOkWarning, &GameStep2::onLeaveEarly, ui::Silent);
-}
+// ---- leaving early --------------------------------------------------------------------
 
 // Only the title screen starts the menu music: a song of the music box, or its pause, would
 // otherwise go on through the task list and the steps after it.
-void GameStep2::onLeaveEarly(ui::Popup&) {
+void GameStep2::onLeaveEarly() {
     if (!menuMusicPlays()) SoundGame::playBGM("SOUNDSONG", DataGame::MENU, DataGame::MENUVOL);
 }
 
 // ---- the per-frame step ---------------------------------------------------------------
 
 void GameStep2::Update(rt::Event&) {
-    // 1. Song 1 five updates after the music box opened.
-    if (bukaLagu && ++counterLagu >= 5) {
+    // Song 1, a moment after the music box opened.
+    if (bukaLagu && ++counterLagu >= SONG_DELAY) {
         counterLagu = 0;
         bukaLagu = false;
-        SoundGame::playBGM("SOUNDSONG", "song1.wav", 0.5);
+        startSong(1);
     }
-    // 2.
     if (cekDarah) countBloodPressure();
-    // 3.
-    if (cekmakan && ++countermakan >= 30) completeMeals();
-    // 4. The juice is drunk once it is ready and the mother is free for it.
+    if (cekmakan && ++countermakan >= MEALS_DONE_DELAY) completeMeals();
+    // The juice is drunk once it is ready and the mother is free for it.
     if (cekminum) {
-        rt::MovieClip* box = get(oBox);
-        rt::MovieClip* juice = get(oBox3);
-        rt::MovieClip* mom = get(oMom);
-        if (box && box->currentFrame() == BOX_JUICE && juice && juice->visible() &&
-            juice->currentFrame() == JUICE_READY && mom && mom->currentLabel() == "idle")
+        BoxUiJusAnim* juice = get(oBox3);
+        if (get(oBox)->currentFrame() == BOX_JUICE && juice->visible() && juice->currentFrame() == JUICE_READY &&
+            momIdles())
             startDrinking();
     }
-    // 5.
-    if (slsminnum && ++counterminum >= 36) {
+    if (slsminnum && ++counterminum >= DRINK_UPDATES) {
         slsminnum = false;
         counterminum = 0;
         finishTask(3);
     }
-    // 6.
+    // Every task ticked: the mother is happy, once.
     bool allTicked = true;
-    for (int n = 1; n <= 5; ++n) {
-        rt::MovieClip* tick = get(oCentang, n);
-        allTicked = allTicked && tick && tick->visible();
-    }
+    for (int n = 1; n <= TASKS; ++n) allTicked = allTicked && get(oCentang, n)->visible();
     if (allTicked) {
         selesaiStage = true;
         rt::MovieClip* mom = get(oMom);
-        if (mom && mom->currentLabel() != "happy") {
-            mom->gotoAndPlay("happy");
-            SoundGame::playSFX("SOUNDSMILE", "smile.wav", 0.7);
+        if (mom->currentLabel() != kHappy) {
+            mom->gotoAndPlay(kHappy);
+            SoundGame::playSFX("SOUNDSMILE", "smile.wav", SMILE_VOLUME);
         }
     }
-    // 7.
-    if (slsobat && ++counterobat >= 21) {
+    if (slsobat && ++counterobat >= MEDICINE_UPDATES) {
         slsobat = false;
         counterobat = 0;
         finishTask(4);
     }
-    // 8. The win popup, once.
-    if (selesaiStage && ++counterSelesai == 20) {
-        SoundGame::playSFX("SOUNDYOUDID", DataGame::YOUDID, DataGame::YOUDIDVOL);
-        if (ui::Popup* p = openPopup("TRANSISIYOUDID", "winYouDid")) {
-            bind(*p, bNextGame, &GameStep2::onNextGame, ui::Silent);
-            ui::hover(bNextGame.in(p->clip()));
-        }
-    }
+    // The win popup, once.
+    if (selesaiStage && ++counterSelesai == WIN_DELAY) YouDidPopup::open(*this, "winYouDid", "GameStep2", "Task", 3);
 }
-
-// ---- button rows ----------------------------------------------------------------------
-
-namespace {
-
-template <void (GameStep2::*Op)()>
-void onStep2(const ButtonClick&) {
-    if (GameStep2* s = GameStep2::GetInstance()) (s->*Op)();
-}
-
-const ButtonRoutes::Rows s_rows(ui::Silent, {
-    {"oKnLagu", onStep2<&GameStep2::nextSong>},
-    {"oNextLagu", onStep2<&GameStep2::nextSong>},
-    {"oKrLagu", onStep2<&GameStep2::prevSong>},
-    {"oPrevLagu", onStep2<&GameStep2::prevSong>},
-    {"oPlayLagu", onStep2<&GameStep2::playSong>},
-    {"oPauseLagu", onStep2<&GameStep2::pauseSong>},
-    {"oCloseStSatu", onStep2<&GameStep2::closeMusic>},
-    {"oClosePopMakan", onStep2<&GameStep2::cekPopMakan>},
-    {"bHintMakan", onStep2<&GameStep2::openHintMakan>},
-    {"bCloseHintMakan", onStep2<&GameStep2::closeHintMakan>},
-    {"oMakan", [](const ButtonClick& c) { if (GameStep2* s = GameStep2::GetInstance()) s->mamaMakan(c.index); }},
-    {"oBuah", [](const ButtonClick& c) { if (GameStep2* s = GameStep2::GetInstance()) s->mamaMinum(c.index); }},
-    {"oCloseStMinum", onStep2<&GameStep2::cekPopMinum>},
-});
-
-}  // namespace

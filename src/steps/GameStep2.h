@@ -18,21 +18,7 @@ public:
     // 1 to 10 that settles ties.
     static std::string decideChildKind(size_t boy, size_t girl, size_t twin, int r);
 
-    // Button rows of the music box.
-    void nextSong();               // oKnLagu / oNextLagu: songs 1 to 3 in a ring
-    void prevSong();               // oKrLagu / oPrevLagu
-    void playSong();               // oPlayLagu: resumes where the pause left the song
-    void pauseSong();              // oPauseLagu
-    void closeMusic();             // oCloseStSatu: completes task 1, back to the menu music
-    // Button rows of the meal box.
-    void mamaMakan(int n);         // oMakan1..10: meal n, while the mother idles and the bar is not full
-    void cekPopMakan();            // oClosePopMakan: closes early, the meals start over
-    void openHintMakan();          // bHintMakan
-    void closeHintMakan();         // bCloseHintMakan
-    // Button rows of the juice box, and its frame scripts' call.
-    void mamaMinum(int n);         // oBuah1..8: fruit n, while the box waits for a fruit
-    void cekPopMinum();            // oCloseStMinum: refused while the juice goes to the mother
-    void onClickBahan();           // the box stands on a stage's first frame: its oCol target takes clicks
+    void onClickBahan();           // the juice box stands on a stage's first frame: its oCol target takes clicks
 
     // The step's state; each field takes its start value when the screen is created.
     bool selesaiStage = false;     // all five tasks are done
@@ -55,22 +41,40 @@ public:
 
 private:
     void refillMealLists();
+    bool momIdles() const;
+    bool takesTool(rt::MovieClip& tool) const;
     void onToolClick(rt::MovieClip& tool);
+    // The music box (rows oKnLagu / oNextLagu, oKrLagu / oPrevLagu, oPlayLagu, oPauseLagu,
+    // oCloseStSatu), only while it is open.
     void startMusic();
+    bool boxOpen(int n) const;     // the popup shows box n, and is not closing
+    bool musicBoxOpen() const;
+    void changeSong(int song);
+    void nextSong();               // songs 1 to 3 in a ring
+    void prevSong();
+    void playSong();               // resumes where the pause left the song
+    void pauseSong();
+    void closeMusic();             // completes task 1, back to the menu music
+    // The meal box (rows oMakan1..10, bHintMakan, bCloseHintMakan, oClosePopMakan).
     void startMeals();
+    bool mealBarOpen() const;      // the bar is not full
+    bool takesMeal() const;
+    void mamaMakan(int n);
+    void openHintMakan();
+    void closeHintMakan();
+    void cekPopMakan();            // closes early, the meals start over
+    void completeMeals();
+    // The juice box (rows oBuah1..8, oCloseStMinum).
     void startJuice();
+    void mamaMinum(int n);
+    void onJuiceStage();
+    bool juiceStays() const;
+    void cekPopMinum();
+    void startDrinking();
     void startMedicine();
     void startBloodPressure();
-    bool boxOpen(int n);           // the popup shows box n, and is not closing
-    void changeSong(int song);
-    void onJuiceStage();
     void onMeasure();
     void countBloodPressure();
-    void completeMeals();
-    void startDrinking();
-    void onMore();
-    void onTaskList();
-    void onLeaveEarly(ui::Popup& p);
-    void onNextGame(ui::Popup& p);
+    void onLeaveEarly();
     void finishTask(int n);        // tick n shown, overlay n hidden, the bar 20 frames on
 };

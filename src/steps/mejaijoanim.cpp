@@ -2,10 +2,12 @@
 #include "steps/mejaijoanim.h"
 
 #include "runtime/ClassRegistry.h"
-#include "runtime/Requires.h"
+#include "ui/Layout.h"
 
 RT_REGISTER_CLASS("mejaijoanim", mejaijoanim);
-RT_REQUIRES("mejaijoanim", rt::needFrames("", 13));
+namespace {
+const auto tray = ui::Layout("mejaijoanim").require("", ui::frames(13));
+}  // namespace
 
 mejaijoanim::mejaijoanim() {
     for (int restFrame : {6, 13}) addFrameScript(restFrame, [this] { rest(); });
