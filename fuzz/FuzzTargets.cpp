@@ -13,7 +13,7 @@
 #include "platform/headless/MemoryStore.h"
 #include "runtime/AssetPack.h"
 #include "runtime/Compositor.h"
-#include "runtime/ImageCodec.h"
+#include "values/ImageCodec.h"
 #include "runtime/LocalStore.h"
 #include "runtime/MovieClip.h"
 #include "runtime/OggVorbisCheck.h"

@@ -6,7 +6,7 @@
 #include <random>
 
 #include "runtime/Compositor.h"
-#include "runtime/ImageCodec.h"
+#include "values/ImageCodec.h"
 #include "runtime/MovieClip.h"
 #include "runtime/Shape.h"
 #include "runtime/Stage.h"

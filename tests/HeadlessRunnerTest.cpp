@@ -17,7 +17,7 @@
 #include "TakeReports.h"
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
-#include "runtime/ImageCodec.h"
+#include "values/ImageCodec.h"
 #include "runtime/LocalStore.h"
 #include "shell/Main.h"
 #include "sound/SoundGame.h"

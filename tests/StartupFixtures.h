@@ -7,7 +7,7 @@
 #include "platform/DisplayPort.h"
 #include "platform/LinkPolicy.h"
 #include "platform/SystemPort.h"
-#include "runtime/Image.h"
+#include "values/Image.h"
 
 struct RecordingSystem : rt::SystemPort {
     std::vector<std::string> links;

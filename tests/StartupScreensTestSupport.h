@@ -14,7 +14,7 @@
 #include "app/HeadlessRunner.h"
 #include "platform/headless/HeadlessAudio.h"
 #include "runtime/MovieClip.h"
-#include "runtime/SoundData.h"
+#include "values/SoundData.h"
 #include "shell/Main.h"
 #include "sound/SoundGame.h"
 #include "state/DataGame.h"

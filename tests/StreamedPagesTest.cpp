@@ -15,7 +15,7 @@
 #include "runtime/AssetPack.h"
 #include "runtime/AtlasPages.h"
 #include "runtime/Compositor.h"
-#include "runtime/ImageCodec.h"
+#include "values/ImageCodec.h"
 #include "runtime/MovieClip.h"
 #include "runtime/Stage.h"
 

@@ -9,8 +9,8 @@
 
 #include <pixman.h>
 
-#include "runtime/Geometry.h"
-#include "runtime/Image.h"
+#include "values/Geometry.h"
+#include "values/Image.h"
 
 namespace rt {
 class MovieClip;

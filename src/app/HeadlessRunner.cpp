@@ -18,7 +18,7 @@
 #include "app/StateDump.h"
 #include "runtime/LocalStore.h"
 #include "runtime/MovieClip.h"
-#include "runtime/ImageCodec.h"
+#include "values/ImageCodec.h"
 #include "platform/headless/MemoryStore.h"
 #include "runtime/MessageText.h"
 #include "runtime/TextField.h"

@@ -22,7 +22,7 @@
 
 #include "app/GameSession.h"
 #include "platform/headless/HeadlessSystem.h"
-#include "runtime/Geometry.h"
+#include "values/Geometry.h"
 
 namespace rt {
 class DisplayObject;

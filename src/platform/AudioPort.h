@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "runtime/SoundData.h"
+#include "values/SoundData.h"
 
 namespace rt {
 

@@ -2,8 +2,8 @@
 #pragma once
 #include <vector>
 
-#include "runtime/Geometry.h"
-#include "runtime/Image.h"
+#include "values/Geometry.h"
+#include "values/Image.h"
 
 namespace rt {
 

@@ -9,7 +9,7 @@
 #include "platform/RegularFile.h"
 #include "runtime/AtlasPages.h"
 #include "runtime/Font.h"
-#include "runtime/ImageCodec.h"
+#include "values/ImageCodec.h"
 #include "runtime/JsonGuard.h"
 #include "runtime/MessageText.h"
 

@@ -3,9 +3,9 @@
 
 #include <unordered_map>
 
-#include "runtime/ImageCodec.h"
 #include "runtime/MessageText.h"
 #include "runtime/Report.h"
+#include "values/ImageCodec.h"
 
 namespace rt {
 

@@ -18,7 +18,7 @@
 #include "runtime/AtlasPages.h"
 #include "runtime/DisplayObject.h"
 #include "runtime/Font.h"
-#include "runtime/ImageCodec.h"
+#include "values/ImageCodec.h"
 #include "runtime/MovieClip.h"
 #include "runtime/PixelMath.h"
 #include "runtime/Shape.h"

@@ -12,8 +12,8 @@
 #include <memory>
 #include <vector>
 
-#include "runtime/Geometry.h"
-#include "runtime/Image.h"
+#include "values/Geometry.h"
+#include "values/Image.h"
 
 namespace rt {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "runtime/EventDispatcher.h"
-#include "runtime/Geometry.h"
+#include "values/Geometry.h"
 
 namespace rt {
 

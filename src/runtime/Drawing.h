@@ -6,8 +6,8 @@
 #include <string>
 
 #include "runtime/AtlasPages.h"
-#include "runtime/Geometry.h"
-#include "runtime/Image.h"
+#include "values/Geometry.h"
+#include "values/Image.h"
 
 namespace rt {
 

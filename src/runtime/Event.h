@@ -2,7 +2,7 @@
 #pragma once
 #include <string>
 
-#include "runtime/Geometry.h"
+#include "values/Geometry.h"
 
 namespace rt {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/Image.h"
+#include "values/Image.h"
 
 namespace rt {
 

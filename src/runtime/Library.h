@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "runtime/Drawing.h"
-#include "runtime/SoundData.h"
+#include "values/SoundData.h"
 #include "runtime/SymbolDef.h"
 
 namespace rt {

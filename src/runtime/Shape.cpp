@@ -2,7 +2,7 @@
 #include "runtime/Shape.h"
 
 #include "runtime/Compositor.h"
-#include "runtime/Image.h"
+#include "values/Image.h"
 
 namespace rt {
 

@@ -11,7 +11,7 @@
 #include "runtime/Library.h"
 #include "runtime/MessageText.h"
 #include "runtime/OggVorbisCheck.h"
-#include "runtime/SoundData.h"
+#include "values/SoundData.h"
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-parameter"

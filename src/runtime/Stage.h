@@ -20,7 +20,7 @@
 #include "platform/Platform.h"
 #include "runtime/Compositor.h"
 #include "runtime/EventDispatcher.h"
-#include "runtime/Geometry.h"
+#include "values/Geometry.h"
 #include "runtime/Library.h"
 #include "runtime/Random.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/Geometry.h"
+#include "values/Geometry.h"
 
 namespace rt {
 

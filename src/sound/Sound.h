@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "runtime/SoundData.h"
+#include "values/SoundData.h"
 #include "sound/SoundChannel.h"
 
 class Sound {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "runtime/Event.h"
-#include "runtime/Image.h"
+#include "values/Image.h"
 #include "runtime/MovieClip.h"
 
 class BitmapButton : public rt::MovieClip {

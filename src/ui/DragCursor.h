@@ -5,7 +5,7 @@
 #pragma once
 #include <string>
 
-#include "runtime/Geometry.h"
+#include "values/Geometry.h"
 #include "runtime/MovieClip.h"
 
 namespace ui {

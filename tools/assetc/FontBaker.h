@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/Image.h"
+#include "values/Image.h"
 
 namespace assetc {
 

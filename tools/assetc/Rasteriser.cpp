@@ -15,7 +15,7 @@
 #include <sstream>
 #include <vector>
 
-#include "runtime/ImageCodec.h"
+#include "values/ImageCodec.h"
 
 extern char** environ;
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "LibraryParser.h"
-#include "runtime/Image.h"
+#include "values/Image.h"
 
 namespace assetc {
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "runtime/ImageCodec.h"
+#include "values/ImageCodec.h"
 
 namespace rt {
 

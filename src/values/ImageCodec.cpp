@@ -1,5 +1,5 @@
 // The one unit that compiles the stb image codecs for the runtime.
-#include "runtime/ImageCodec.h"
+#include "values/ImageCodec.h"
 
 #include <algorithm>
 
