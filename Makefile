@@ -10,8 +10,9 @@ JOBS      ?= $(shell nproc)
 CMAKE_GEN ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 # The sanitizer build uses clang, whose UBSan also checks float-to-int conversions.
 ASAN_GEN  ?= -DCMAKE_BUILD_TYPE=Debug -DNEST_SANITIZE=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+PREFIX    ?= /usr/local
 
-.PHONY: deps build play test test-native test-asan test-web web serve bench bench-web fuzz monkey clean
+.PHONY: deps build play install install-only uninstall test test-native test-asan test-web web serve bench bench-web fuzz monkey clean
 
 deps:
 	@scripts/install-deps.sh build
@@ -22,6 +23,21 @@ build: deps
 
 play: build
 	./$(BUILD)/nestmum2
+
+# The program, its asset pack, menu entry, icons and description under PREFIX (staged
+# under DESTDIR when set); the list of what went where is kept for uninstall.
+install: build install-only
+
+install-only:
+	@cmake --install $(BUILD) --prefix $(PREFIX)
+	@cp $(BUILD)/install_manifest.txt $(BUILD)/installed-files.txt 2>/dev/null || true
+	@command -v gtk-update-icon-cache >/dev/null 2>&1 && [ -z "$(DESTDIR)" ] && \
+	  gtk-update-icon-cache -q -t $(PREFIX)/share/icons/hicolor 2>/dev/null || true
+
+uninstall:
+	@[ -f $(BUILD)/installed-files.txt ] || { echo "nothing was installed from $(BUILD)" >&2; exit 1; }
+	@while IFS= read -r f || [ -n "$$f" ]; do rm -f "$(DESTDIR)$$f"; done < $(BUILD)/installed-files.txt
+	@rm -f $(BUILD)/installed-files.txt
 
 test: 
 	@scripts/install-deps.sh test

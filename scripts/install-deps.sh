@@ -9,14 +9,14 @@ pkgs=(cmake g++ make pkg-config googletest libgtest-dev libgmock-dev libbenchmar
 # The web build and its browser tests. Node.js and npm are taken from Debian only when no
 # node or npm is installed: a Node.js installed another way brings its own npm, which
 # conflicts with Debian's npm package.
-web_pkgs=(emscripten node-acorn chromium)
+web_pkgs=(emscripten node-acorn chromium pngquant)
 command -v node >/dev/null 2>&1 || web_pkgs+=(nodejs)
 command -v npm >/dev/null 2>&1 || web_pkgs+=(npm)
 # libFuzzer and the sanitizers' runtime come with Debian's clang; the sanitizer build of the
 # tests is made with clang too.
 clang_pkgs=(clang libclang-rt-14-dev)
 case "$what" in
-  test) pkgs+=(xvfb xauth "${clang_pkgs[@]}" "${web_pkgs[@]}") ;;
+  test) pkgs+=(xvfb xauth appstream desktop-file-utils "${clang_pkgs[@]}" "${web_pkgs[@]}") ;;
   asan) pkgs+=("${clang_pkgs[@]}") ;;
   web)  pkgs+=("${web_pkgs[@]}") ;;
   # The drawing benchmark composes beside pixman, and runs again as WebAssembly under node.

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the web version into build-web/: index.html, nestmum2.js, nestmum2.wasm, the asset
-# packs and settings.json. The asset packs come from the native build (build/assets/), which
+# packs, settings.json, and the manifest, icons and offline worker of the installable game. The asset packs come from the native build (build/assets/), which
 # is brought up to date first; the compiled objects stay in build-emcc/ between runs.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -23,6 +23,7 @@ link_flags=(
   -sMODULARIZE=1 -sEXPORT_NAME=createNest -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
   -sDISABLE_EXCEPTION_CATCHING=0
+  -sDYNAMIC_EXECUTION=0
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free -sEXPORTED_RUNTIME_METHODS=UTF8ToString,ccall
 )
 emcmake cmake -S "$root" -B "$work" \
@@ -70,4 +71,19 @@ done
 sed "s#/\*PACKS\*/\[\]/\*END\*/#[$list]#" "$root/web/index.html" > "$out/index.html"
 # Every setting with its default, for a site to change (the same keys as the desktop file).
 cp "$root/web/settings.json" "$out/settings.json"
+
+# 4. What makes the page an installable game that plays offline: the manifest, the icons
+#    (palette-reduced: flat art loses nothing), the offline worker with the build's version
+#    and the page's content policy.
+icons="$root/assets/art/icon"
+cp "$root/web/manifest.webmanifest" "$out/"
+for spec in "nestmum2:192:icon-192" "nestmum2:512:icon-512" "nestmum2:180:apple-touch-icon" \
+            "nestmum2:32:favicon-32" "nestmum2-maskable:192:icon-maskable-192" "nestmum2-maskable:512:icon-maskable-512"; do
+  IFS=: read -r svg size name <<<"$spec"
+  rsvg-convert -w "$size" -h "$size" "$icons/$svg.svg" -o "$out/$name.png"
+  if command -v pngquant >/dev/null 2>&1; then
+    pngquant --force --skip-if-larger --quality 70-95 --speed 1 --output "$out/$name.png" "$out/$name.png" || true
+  fi
+done
+node "$root/web/finish-build.mjs" "$out"
 echo "web build: $out (${#files[@]} asset file(s))"

@@ -15,10 +15,11 @@ const folder = path.resolve(process.argv[3] ?? path.join(here, '..', 'build-web'
 const types = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8', '.mjs': 'text/javascript; charset=utf-8',
   '.wasm': 'application/wasm', '.json': 'application/json', '.png': 'image/png', '.pack': 'application/octet-stream',
+  '.webmanifest': 'application/manifest+json', '.ico': 'image/x-icon', '.svg': 'image/svg+xml',
 };
 
 // Pictures and the sound bank are compressed already; the rest shrinks several times.
-const compressible = new Set(['.html', '.js', '.mjs', '.wasm', '.json', '.pack']);
+const compressible = new Set(['.html', '.js', '.mjs', '.wasm', '.json', '.pack', '.webmanifest', '.ico', '.svg']);
 const gzipped = new Map();  // file -> { mtimeMs, body }
 
 function gzipOf(file, st) {

@@ -4,6 +4,7 @@
 
 #include "album/fotobum.h"
 #include "runtime/ClassRegistry.h"
+#include "shell/Global.h"
 #include "shell/Main.h"
 #include "sound/SoundGame.h"
 #include "state/DataGame.h"
@@ -166,6 +167,8 @@ void Ending::onSavePhoto() {
     // The camera goes whether or not the photo can be stored.
     bolKameraSave = true;
     get(bCamera)->setVisible(false);
+    // A browser may clear a site's storage under pressure: the album is worth keeping.
+    Global::keepSavedData();
     if (DataGame::SAVEPHOTO()) {
         closePhoto();
         return;

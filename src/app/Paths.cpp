@@ -13,7 +13,17 @@ std::string executableDir() {
     return exe.parent_path().string();
 }
 
-std::string defaultAssetDir() { return executableDir() + "/assets"; }
+std::string assetDirBeside(const std::string& programDir) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const std::string built = programDir + "/assets";
+    if (fs::is_regular_file(built + "/library.pack", ec)) return built;
+    const std::string installed = programDir + "/../share/nestmum2";
+    if (fs::is_regular_file(installed + "/library.pack", ec)) return fs::path(installed).lexically_normal().string();
+    return built;
+}
+
+std::string defaultAssetDir() { return assetDirBeside(executableDir()); }
 
 static std::string xdg(const char* var, const char* fallback) {
     if (const char* v = std::getenv(var); v && *v == '/') return std::string(v) + "/nestmum2";

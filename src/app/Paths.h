@@ -4,7 +4,8 @@
 
 namespace paths {
 std::string executableDir();        // folder of the running program
-std::string defaultAssetDir();      // <program folder>/assets
+std::string defaultAssetDir();      // assetDirBeside(the program's folder)
+std::string assetDirBeside(const std::string& programDir);  // its assets/ (a build), else ../share/nestmum2 (an install)
 std::string userDataDir();          // $XDG_DATA_HOME/nestmum2, else ~/.local/share/nestmum2
 std::string userConfigDir();        // $XDG_CONFIG_HOME/nestmum2, else ~/.config/nestmum2
 }  // namespace paths

@@ -17,6 +17,7 @@ public:
     virtual std::string loaderUrl() const = 0;           // address the game was loaded from
     virtual void reclaimMemory() {}
     virtual bool primaryPointerCoarse() const { return false; }  // the main pointer is a finger (a phone, a tablet)
+    virtual void keepSavedData() {}                      // ask the host not to evict the save (a browser's persistent storage)
 };
 
 }  // namespace rt

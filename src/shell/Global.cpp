@@ -31,6 +31,11 @@ void Global::open(const std::string& url) {
     stage->platform().system->openLink(url);  // the back end admits http and https only
 }
 
+void Global::keepSavedData() {
+    rt::Stage* stage = rt::Stage::current();
+    if (stage && stage->platform().system) stage->platform().system->keepSavedData();
+}
+
 void Global::moreSplash(rt::Event*) { open(linkWebsite + "?utm_source=" + GAME_ID + linkSplash); }
 void Global::moreLogo(rt::Event*) { open(linkWebsite + "?utm_source=" + GAME_ID + linkLogo); }
 void Global::moreGames(rt::Event*) { open(linkWebsite + "?utm_source=" + GAME_ID + linkButton); }

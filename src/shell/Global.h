@@ -43,6 +43,7 @@ public:
     // A screen's more-games button: the click sound, then moreGames on its click.
     static void bindMoreGames(rt::MovieClip* button, ui::Options options = {});
     static bool siteLock();                                // loaded from one of the two portal domains
+    static void keepSavedData();                           // ask the host to keep the album from eviction
 
 private:
     static void open(const std::string& url);              // through the platform, when there is one

@@ -11,6 +11,7 @@ import {
 } from './harness.mjs';
 import { saveTests } from './save.mjs';
 import { wholeGameTests } from './whole-game.mjs';
+import { installableTests } from './installable.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
 const RECORD = 'Nestmum2SO';
@@ -471,7 +472,7 @@ const tests = [
         const mask = held && bar ? [0, Math.round(bar.bounds[1]), 800, Math.round(bar.bounds[3])] : [0, 0, 0, 0];
         // Both pictures decoded by the browser; the on-screen one is brought to the stage's size.
         const diff = await page.evaluate(async ([a, b, [mx, my, mw, mh]]) => {
-          const load = async (b64) => createImageBitmap(await (await fetch('data:image/png;base64,' + b64)).blob());
+          const load = (b64) => createImageBitmap(new Blob([Uint8Array.from(atob(b64), (c) => c.charCodeAt(0))], { type: 'image/png' }));
           const pixels = (img) => {
             const c = new OffscreenCanvas(800, 600);
             const g = c.getContext('2d');
@@ -500,7 +501,7 @@ const tests = [
 ];
 
 tests.push(...saveTests);
-tests.push(...wholeGameTests);
+tests.push(...wholeGameTests, ...installableTests);
 
 const base = process.argv[2];
 if (!base) {

@@ -26,7 +26,7 @@ async function clickWhen(page, path, what = path, max = 400) {
   await press(page, path);
 }
 
-async function toTaskList(page) {
+export async function toTaskList(page) {
   await hold(page);
   await stepUntil(page, d => nodeAt(d, 'Preloader.bPlay') && windowOf(d, 'Preloader').frame >= 318, 'the loading screen waiting for Play', 600);
   await press(page, 'Preloader.bPlay');
@@ -174,7 +174,12 @@ async function stepFour(page, twins) {
 
 export const wholeGameTests = [
   ['the whole game by mouse: four steps, the photo saved, play-again; a reload finds it in the album', async ({ browser, base }) => {
-    const { ctx, page, log } = await openGame(browser, base);
+    // The album asks the browser to keep its storage before the first photo goes in.
+    const countKeeps = () => {
+      window.keepAsked = 0;
+      if (navigator.storage) navigator.storage.persist = () => { window.keepAsked++; return Promise.resolve(true); };
+    };
+    const { ctx, page, log } = await openGame(browser, base, { init: countKeeps });
     expect(windowOf(await dump(page), 'Preloader'), 'the game shows no loading screen');
     let d = await toTaskList(page);
     await stepOne(page);
@@ -188,6 +193,7 @@ export const wholeGameTests = [
     await stepUntil(page, d2 => nodeAt(d2, 'Ending.oPhoto') && nodeAt(d2, 'Ending.oPhoto').frame === 21, 'the still photo', 60);
     await press(page, 'Ending.oPhoto.bSaveCamera');
     d = await stepUntil(page, d2 => { const m = nodeAt(d2, 'Ending.oMuncul'); return m && m.visible; }, 'the closing panel', 60);
+    expect(await page.evaluate(() => window.keepAsked) === 1, 'the page did not ask to keep its storage for the album');
     const slot = d.save.arrDressMom[1];
     expect(slot && typeof slot === 'object', `slot 1 after save: ${JSON.stringify(slot)}`);
     await press(page, 'Ending.oMuncul.bPlayAgain');

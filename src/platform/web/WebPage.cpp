@@ -22,19 +22,21 @@ EMSCRIPTEN_KEEPALIVE void nest_page_left() {
 // pagehide is the event a browser still delivers when a tab is closed or sent to the
 // back/forward cache; visibilitychange to hidden also comes first on phones, where the
 // page may never return.
+// A phone held upright shows the page's hint to turn it; the game waits beneath, as it does
+// while the page is hidden.
 EM_JS(void, nest_page_install, (), {
-    document.addEventListener('visibilitychange', function() {
-        Module['_nest_page_visibility'](document.visibilityState === 'hidden' ? 1 : 0);
-    });
+    var upright = window.matchMedia('(orientation: portrait) and (pointer: coarse)');
+    Module['nestAway'] = function() { return document.visibilityState === 'hidden' || upright.matches; };
+    var tell = function() { Module['_nest_page_visibility'](Module['nestAway']() ? 1 : 0); };
+    document.addEventListener('visibilitychange', tell);
+    upright.addEventListener('change', tell);
     window.addEventListener('pagehide', function() { Module['_nest_page_left'](); });
-    window.addEventListener('pageshow', function(e) {
-        if (e.persisted) Module['_nest_page_visibility'](document.visibilityState === 'hidden' ? 1 : 0);
-    });
+    window.addEventListener('pageshow', function(e) { if (e.persisted) tell(); });
 });
 
 EM_JS(int, nest_page_flag, (int which), {
     if (which === 0) return Module['nest'].debug ? 1 : 0;
-    if (which === 1) return document.visibilityState === 'hidden' ? 1 : 0;
+    if (which === 1) return Module['nestAway']() ? 1 : 0;
     return Module['nest'].settings === undefined ? 0 : 1;
 });
 

@@ -15,7 +15,7 @@ public:
 
     bool debug() const;                                 // the address carries debug=1
     std::optional<std::string> settingsText() const;    // nullopt while the fetch runs; "" when there is none
-    bool hidden() const;
+    bool hidden() const;                                // hidden, or held upright behind the turn hint
 
     void onVisibility(std::function<void(bool hidden)> fn) { m_visibility = std::move(fn); }
     void onLeave(std::function<void()> fn) { m_leave = std::move(fn); }   // pagehide: the last safe moment to save

@@ -22,6 +22,10 @@ EM_JS(char*, nest_system_href, (), {
     return out;
 });
 
+EM_JS(void, nest_system_keep_storage, (), {
+    if (Module['nest'].keepStorage) Module['nest'].keepStorage();
+});
+
 EM_JS(int, nest_system_pointer_coarse, (), {
     try { return window.matchMedia && window.matchMedia('(pointer: coarse)').matches ? 1 : 0; } catch (e) { return 0; }
 });
@@ -40,6 +44,12 @@ uint64_t WebSystem::loadedBytes() const { return m_packs.loadedBytes(); }
 uint64_t WebSystem::totalBytes() const { return m_packs.totalBytes(); }
 
 bool WebSystem::primaryPointerCoarse() const { return nest_system_pointer_coarse() != 0; }
+
+void WebSystem::keepSavedData() {
+    if (m_keepAsked) return;
+    m_keepAsked = true;
+    nest_system_keep_storage();
+}
 
 std::string WebSystem::loaderUrl() const {
     char* href = nest_system_href();

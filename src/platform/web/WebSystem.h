@@ -22,6 +22,7 @@ public:
     uint64_t totalBytes() const override;
     std::string loaderUrl() const override;
     bool primaryPointerCoarse() const override;          // the page's (pointer: coarse) media query
+    void keepSavedData() override;                       // navigator.storage.persist(), asked once
 
     static bool isWebAddress(const std::string& url);    // the shared link check
     const std::vector<std::string>& links() const { return m_links; }  // every address opened, in order
@@ -30,6 +31,7 @@ private:
     const WebPackStream& m_packs;
     std::vector<std::string> m_links;
     bool m_exit = false;
+    bool m_keepAsked = false;
 };
 
 }  // namespace web
