@@ -1,11 +1,9 @@
 // Photo album: creation, filling a double page from the save record, selecting and deleting
-// a photo, turning the pages and quitting, in the order the player meets them; then the
-// three button rows.
+// a photo, turning the pages and quitting, in the order the player meets them.
 #include "album/Bestiary.h"
 
 #include "album/halamanbuku.h"
 #include "runtime/ClassRegistry.h"
-#include "shell/ButtonRoutes.h"
 #include "shell/Global.h"
 #include "shell/Main.h"
 #include "state/DataGame.h"
@@ -15,8 +13,8 @@ RT_REGISTER_CLASS("Bestiary", Bestiary);
 
 namespace {
 const ui::Layout L("Bestiary");
-const auto oPage1 = L.child("oPage1", ui::frames(halamanbuku::LAST));   // left page: photos 1, 2
-const auto oPage2 = L.child("oPage2", ui::frames(halamanbuku::LAST));   // right page: photos 3, 4
+const auto oPage1 = L.clip<halamanbuku>("oPage1", ui::frames(halamanbuku::LAST));   // left page: photos 1, 2
+const auto oPage2 = L.clip<halamanbuku>("oPage2", ui::frames(halamanbuku::LAST));   // right page: photos 3, 4
 const auto oPhotoLeft = L.family("oPage1.oPhoto", 1, 2, ui::frames(2));
 const auto oPhotoRight = L.family("oPage2.oPhoto", 3, 4, ui::frames(2));
 const auto bPagePrev = L.child("oPage1.bPagePrev", ui::frames(2));
@@ -97,40 +95,35 @@ const char* const kChild2List = "arrDressChild2";
 
 enum Kind { GirlKind = 1, BoyKind = 2, TwinKind = 3 };
 
-void setFrame(rt::MovieClip* clip, int frame) {
-    if (clip) clip->gotoAndStop(frame);
-}
+constexpr int HOLDER_EMPTY = 1, HOLDER_PHOTO = 2;
+constexpr int ONE_BABY = 1, TWINS = 2;   // the frames of a photo's family
 
-void showBorder(rt::MovieClip* holder, bool shown) {
-    if (rt::DisplayObject* b = oBorder.in(holder)) b->setAlpha(shown ? 1 : 0);
-}
+void showBorder(rt::MovieClip* holder, bool shown) { oBorder.in(holder)->setAlpha(shown ? 1 : 0); }
 
-void showDelete(rt::MovieClip* holder, bool shown) {
-    if (rt::MovieClip* d = bDeletePhoto.in(holder)) d->setVisible(shown);
-}
+void showDelete(rt::MovieClip* holder, bool shown) { bDeletePhoto.in(holder)->setVisible(shown); }
 
 // A style clip and the colour clip inside it, in that order.
 template <class F>
 void setHair(rt::MovieClip* style, const F& colours, int hair, int colour) {
-    if (!style) return;
     style->gotoAndStop(hair);
-    setFrame(colours.in(*style, hair), colour);
+    colours.in(*style, hair)->gotoAndStop(colour);
 }
 }  // namespace
 
 // ---- creation -----------------------------------------------------------------------
 
 Bestiary::Bestiary() {
-    // 1.
     AddDispatcher();
-    // 2. Before the part clips of the pictures meet their first frame: they stand back.
+    // Before the part clips of the pictures meet their first frame: they stand back.
     DataGame::WINBESTIARY = true;
-    // 3.
-    bind(bMore, &Bestiary::onMoreGames, ui::Silent);
-    // 4. The first double page is filled on the first update.
+    Global::bindMoreGames(get(bMore));
+    // The first double page is filled on the first update.
     bolLoad = true;
-    // 5.
-    bind(bQuitBest, &Bestiary::onClickQuit, ui::Hover | ui::Silent);
+    // Once: a second press before the fade swaps would take the other branch.
+    bind(bQuitBest, &Bestiary::onClickQuit, ui::Hover | ui::Once);
+    route("bPagePrev", &Bestiary::turnPrev, {}, &Bestiary::hasPrevPage);
+    route("bPageNext", &Bestiary::turnNext, {}, &Bestiary::hasNextPage);
+    route("bDeletePhoto", &Bestiary::onClickDelete, {}, &Bestiary::hasSelection);
 }
 
 rt::MovieClip* Bestiary::holder(int position) const {
@@ -150,38 +143,38 @@ void Bestiary::Update(rt::Event&) {
 
 void Bestiary::loadPage(int page) {
     const bool shown = page >= 1 && page <= PAGES;
-    // 2.
+    // The holders stand back from the page before.
     for (int p = 1; p <= PER_PAGE; ++p) {
         rt::MovieClip* h = holder(p);
         showBorder(h, false);
         unbind(h, &Bestiary::onClickPhoto);
     }
-    // 3.
+    // Each stored photo in its holder, with its own looks; a free slot stays empty.
     for (int p = 1; shown && p <= PER_PAGE; ++p) {
         rt::MovieClip* h = holder(p);
-        if (!h) continue;
         const int slot = (page - 1) * PER_PAGE + p;
         if (DataGame::isSlotFree(slot)) {
-            h->gotoAndStop(1);
+            h->gotoAndStop(HOLDER_EMPTY);
             continue;
         }
-        h->gotoAndStop(2);
-        bind(h, &Bestiary::onClickPhoto, ui::Silent);
-        // A delete press must not select the holder beneath it as well.
-        if (rt::MovieClip* d = bDeletePhoto.in(h))
-            d->addEventListener(rt::Events::Click, rt::handlerKey(this, &Bestiary::onClickDelete),
-                                [](rt::Event& e) { e.stopPropagation(); });
+        h->gotoAndStop(HOLDER_PHOTO);
+        bind(h, &Bestiary::onClickPhoto);
+        // The delete button answers with two clicks, its row's and its own; its own also keeps
+        // the press from selecting the holder beneath it.
+        bind(bDeletePhoto.in(h), &Bestiary::onDeleteButton);
         const std::string kind = DataGame::slotKind(slot);
         if (kind == "BOY") loadParentChild(*h, BoyKind, slot);
         else if (kind == "GIRL") loadParentChild(*h, GirlKind, slot);
         else if (kind == "TWIN") loadParentChild(*h, TwinKind, slot);
     }
-    // 4. The first page has no previous page, the last no next one.
+    // The first page has no previous page, the last no next one.
     rt::MovieClip* prev = get(bPagePrev);
     rt::MovieClip* next = get(bPageNext);
-    if (pageNow == 1 && prev) prev->setVisible(false);
-    else if (pageNow == PAGES && next) next->setVisible(false);
-    else if (prev && next) {
+    if (pageNow == 1) {
+        prev->setVisible(false);
+    } else if (pageNow == PAGES) {
+        next->setVisible(false);
+    } else {
         prev->setVisible(true);
         next->setVisible(true);
     }
@@ -189,22 +182,21 @@ void Bestiary::loadPage(int page) {
 
 void Bestiary::loadParentChild(rt::MovieClip& h, int kind, int slot) {
     rt::MovieClip* family = oChar.in(h);
-    if (!family) return;
-    // 1-2.
+    // The babies: the twins with the father's skin beside them, or one baby.
     if (kind == TwinKind) {
-        family->gotoAndStop(2);
-        setFrame(oSkinDad4.in(h), DataGame::slotLook(kDadList, slot, "skin"));
+        family->gotoAndStop(TWINS);
+        oSkinDad4.in(h)->gotoAndStop(DataGame::slotLook(kDadList, slot, "skin"));
         loadPhotoBayi(oBabyTwin.in(h, 1), kChild1List, slot);
         loadPhotoBayi(oBabyTwin.in(h, 2), kChild2List, slot);
     } else {
-        family->gotoAndStop(1);
+        family->gotoAndStop(ONE_BABY);
         loadPhotoBayi(oBaby.in(h), kind == GirlKind ? kChild1List : kChild2List, slot);
     }
-    // 3.
-    for (const PartLook& l : kDad) setFrame(l.clip.in(family), DataGame::slotLook(kDadList, slot, l.item));
+    // The parents, each part from the photo's record.
+    for (const PartLook& l : kDad) l.clip.in(family)->gotoAndStop(DataGame::slotLook(kDadList, slot, l.item));
     setHair(oRambutDad.in(family), oRambutDadColour, DataGame::slotLook(kDadList, slot, "hair"),
             DataGame::slotLook(kDadList, slot, "haircolor"));
-    for (const PartLook& l : kMom) setFrame(l.clip.in(family), DataGame::slotLook(kMomList, slot, l.item));
+    for (const PartLook& l : kMom) l.clip.in(family)->gotoAndStop(DataGame::slotLook(kMomList, slot, l.item));
     const int momHair = DataGame::slotLook(kMomList, slot, "hair");
     const int momColour = DataGame::slotLook(kMomList, slot, "haircolor");
     setHair(oRambutMom.in(family, 1), oRambutMomFront, momHair, momColour);
@@ -212,56 +204,49 @@ void Bestiary::loadParentChild(rt::MovieClip& h, int kind, int slot) {
 }
 
 void Bestiary::loadPhotoBayi(rt::MovieClip* baby, const char* record, int slot) {
-    if (!baby) return;
-    for (const PartLook& l : kBaby) setFrame(l.clip.in(baby), DataGame::slotLook(record, slot, l.item));
+    for (const PartLook& l : kBaby) l.clip.in(baby)->gotoAndStop(DataGame::slotLook(record, slot, l.item));
     setHair(oRambutChild.in(baby), oRambutChildColour, DataGame::slotLook(record, slot, "hair"),
             DataGame::slotLook(record, slot, "haircolor"));
 }
 
 // ---- selecting and deleting ---------------------------------------------------------
 
+// One photo selected at a time: its border and its delete button.
 void Bestiary::onClickPhoto(rt::MovieClip& clicked) {
-    // 1.
-    ButtonRoutes::playClick();
-    // 2-3.
     for (int p = 1; p <= PER_PAGE; ++p) {
         showBorder(holder(p), false);
         showDelete(holder(p), false);
     }
     showBorder(&clicked, true);
     showDelete(&clicked, true);
-    // 4.
     photoSelected = Global::getNumber(clicked.name());
 }
 
+bool Bestiary::hasSelection() const { return photoSelected >= 1 && photoSelected <= PER_PAGE; }
+
+void Bestiary::onDeleteButton(rt::Event& e) { e.stopPropagation(); }
+
+// The holder empties at once; the record frees the slot.
 void Bestiary::onClickDelete() {
-    // 1.
-    if (photoSelected < 1 || photoSelected > PER_PAGE) return;
-    // 2.
-    ButtonRoutes::playClick();
-    // 3.
-    if (rt::MovieClip* h = holder(photoSelected)) {
-        unbind(h, &Bestiary::onClickPhoto);
-        showBorder(h, false);
-        showDelete(h, false);
-        h->gotoAndStop(1);
-    }
-    // 4.
+    rt::MovieClip* h = holder(photoSelected);
+    unbind(h, &Bestiary::onClickPhoto);
+    showBorder(h, false);
+    showDelete(h, false);
+    h->gotoAndStop(HOLDER_EMPTY);
     DataGame::DELETEPHOTO(photoSelected + (pageNow - 1) * PER_PAGE);
 }
 
 // ---- turning the pages --------------------------------------------------------------
 
+bool Bestiary::hasPrevPage() const { return pageNow > 1; }
+bool Bestiary::hasNextPage() const { return pageNow < PAGES; }
+
 void Bestiary::turnPrev() {
-    if (pageNow <= 1) return;
-    ButtonRoutes::playClick();
     turn(get(oPage2), get(oPage1));
     --pageNow;
 }
 
 void Bestiary::turnNext() {
-    if (pageNow >= PAGES) return;
-    ButtonRoutes::playClick();
     turn(get(oPage1), get(oPage2));
     ++pageNow;
 }
@@ -269,14 +254,12 @@ void Bestiary::turnNext() {
 // The turning page is drawn above the other and beneath the quit button. A selection belongs
 // to the double page it was made on: it ends with the turn, and the holders take no clicks
 // until the new page is filled.
-void Bestiary::turn(rt::MovieClip* resting, rt::MovieClip* turning) {
+void Bestiary::turn(halamanbuku* resting, halamanbuku* turning) {
     clearSelection();
-    if (resting) resting->gotoAndStop(halamanbuku::REST);
-    if (rt::MovieClip* quit = get(bQuitBest); quit && turning) {
-        setChildIndex(turning, getChildIndex(turning) < getChildIndex(quit) ? getChildIndex(quit) - 1
-                                                                            : getChildIndex(quit));
-    }
-    if (auto* page = dynamic_cast<halamanbuku*>(turning)) page->turn();
+    resting->gotoAndStop(halamanbuku::REST);
+    const int quit = getChildIndex(get(bQuitBest));
+    if (quit >= 0 && getChildIndex(turning) >= 0) setChildIndex(turning, getChildIndex(turning) < quit ? quit - 1 : quit);
+    turning->turn();
 }
 
 void Bestiary::clearSelection() {
@@ -296,10 +279,8 @@ void Bestiary::nextFramePage(halamanbuku& page) {
 
 // ---- leaving ------------------------------------------------------------------------
 
+// Back to the task list, or to the photo screen the album was opened from.
 void Bestiary::onClickQuit() {
-    // Once: a second press before the fade swaps would take the other branch.
-    if (!beginLeaving()) return;
-    ButtonRoutes::playClick();
     Main* m = Main::GetInstance();
     if (!DataGame::DRENDING) {
         if (m) m->changeWindowFromTo("Bestiary", "Task");
@@ -310,25 +291,3 @@ void Bestiary::onClickQuit() {
     if (m) m->changeWindowFromTo("Bestiary", "Ending");
     DataGame::WINBESTIARY = false;
 }
-
-void Bestiary::onMoreGames() {
-    ButtonRoutes::playClick();
-    Global::moreGames();
-}
-
-// ---- button rows --------------------------------------------------------------------
-
-namespace {
-const ButtonRoutes::Rows s_rows(ui::Silent, {
-    {"bPagePrev", [](const ButtonClick&) {
-         if (Bestiary* b = Bestiary::GetInstance()) b->turnPrev();
-     }},
-    {"bPageNext", [](const ButtonClick&) {
-         if (Bestiary* b = Bestiary::GetInstance()) b->turnNext();
-     }},
-    {"bDeletePhoto", [](const ButtonClick&) {
-         ButtonRoutes::playClick();
-         if (Bestiary* b = Bestiary::GetInstance()) b->onClickDelete();
-     }},
-});
-}  // namespace

@@ -18,9 +18,6 @@ public:
 
     void loadPage(int page);                      // fills the four holders of a double page
     void nextFramePage(halamanbuku& page);        // a page at the end of its turn
-    void onClickDelete();                         // the bDeletePhoto row, after its click sound
-    void turnPrev();                              // the bPagePrev row
-    void turnNext();                              // the bPageNext row
 
     int pageNow = 1;
     int photoSelected = 0;                        // position 1-4 of the selected photo; 0 for none
@@ -30,11 +27,17 @@ public:
     rt::MovieClip* holder(int position) const;    // oPhoto1 .. oPhoto4 on their pages
 
 private:
-    void turn(rt::MovieClip* resting, rt::MovieClip* turning);
+    bool hasPrevPage() const;
+    bool hasNextPage() const;
+    void turnPrev();                              // the bPagePrev row
+    void turnNext();                              // the bPageNext row
+    void turn(halamanbuku* resting, halamanbuku* turning);
     void clearSelection();
     void loadParentChild(rt::MovieClip& holder, int kind, int slot);
     void loadPhotoBayi(rt::MovieClip* baby, const char* record, int slot);
     void onClickPhoto(rt::MovieClip& holder);
+    bool hasSelection() const;
+    void onClickDelete();                         // the bDeletePhoto row
+    void onDeleteButton(rt::Event& e);
     void onClickQuit();
-    void onMoreGames();
 };

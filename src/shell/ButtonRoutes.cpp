@@ -15,9 +15,9 @@ void install() {
 [[maybe_unused]] const bool s_installed = (install(), true);
 }  // namespace
 
-ButtonRoutes::Rows::Rows(ui::Options common, std::initializer_list<Spec> rows) {
+ButtonRoutes::Rows::Rows(std::initializer_list<Spec> rows) {
     install();
-    for (const Spec& r : rows) ui::Routing::add(r.key, r.row, r.options | common, nullptr, r.guard);
+    for (const Spec& r : rows) ui::Routing::add(r.key, r.row, r.options, nullptr, r.guard);
 }
 
 const std::vector<ButtonRoutes::KeyInfo>& ButtonRoutes::keys() {

@@ -36,8 +36,7 @@ public:
         ui::Routing::RowGuard guard = {};
     };
     struct Rows {
-        Rows(std::initializer_list<Spec> rows) : Rows({}, rows) {}
-        Rows(ui::Options common, std::initializer_list<Spec> rows);   // each with the common options too
+        Rows(std::initializer_list<Spec> rows);
     };
 
     static bool add(const std::string& key, Row row) { return ui::Routing::add(key, std::move(row)); }

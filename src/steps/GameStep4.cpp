@@ -258,17 +258,24 @@ void GameStep4::drying() {
     get(oSpotMinyak)->setVisible(true);
 }
 
-void GameStep4::oiling() {
+// Each spot is treated once, on the first move that covers it. True on the move that treats
+// the last: the completion runs once, since noTool stays 6 on the third page and a check of
+// the count alone would run it again on every later move.
+bool GameStep4::treatSpots(const ui::Family<rt::MovieClip>& spots, int& treated) {
     const rt::DisplayObject* hit = hitOf(cursor());
     bool last = false;
-    for (int i = 1; i <= OIL_SPOTS; ++i) {
-        rt::MovieClip* spot = get(oSpotO, i);
+    for (int i = spots.first(); i <= spots.last(); ++i) {
+        rt::MovieClip* spot = get(spots, i);
         if (spot->currentFrame() == 1 && ui::RubCounter::overlaps(hit, spot)) {
             spot->gotoAndPlay(2);
-            last = ++counterminyak == OIL_SPOTS;
+            last = ++treated == spots.last();
         }
     }
-    if (!last) return;
+    return last;
+}
+
+void GameStep4::oiling() {
+    if (!treatSpots(oSpotO, counterminyak)) return;
     m_drag.drop();
     cekTool(5);
     taskDone();
@@ -285,19 +292,8 @@ void GameStep4::diapering() {
     taskDone();
 }
 
-// The completion runs once, on the move that treats the last spot: noTool stays 6 on the
-// third page, so a check of the count alone would run it again on every later move.
 void GameStep4::powdering() {
-    const rt::DisplayObject* hit = hitOf(cursor());
-    bool last = false;
-    for (int i = 1; i <= POWDER_SPOTS; ++i) {
-        rt::MovieClip* spot = get(oSpotB, i);
-        if (spot->currentFrame() == 1 && ui::RubCounter::overlaps(hit, spot)) {
-            spot->gotoAndPlay(2);
-            last = ++Counterbedak == POWDER_SPOTS;
-        }
-    }
-    if (!last) return;
+    if (!treatSpots(oSpotB, Counterbedak)) return;
     m_drag.drop();
     get(oBox)->nextFrame();
     taskDone();

@@ -49,6 +49,7 @@ private:
     void soaping();
     void rinsing();
     void drying();
+    bool treatSpots(const ui::Family<rt::MovieClip>& spots, int& treated);
     void oiling();
     void diapering();
     void powdering();

@@ -37,12 +37,6 @@ void ScreenBase::whenFrame(rt::MovieClip* clip, int frame, std::function<void()>
     if (clip) clip->addFrameHook(frame, std::move(hook));
 }
 
-bool ScreenBase::beginLeaving() {
-    if (m_leaving) return false;
-    m_leaving = true;
-    return true;
-}
-
 Popup* ScreenBase::openPopup(const std::string& symbol, const std::string& instanceName, PopupPlace place) {
     std::unique_ptr<rt::MovieClip> made = makeClip(symbol, instanceName);
     if (!made) return nullptr;

@@ -35,15 +35,10 @@ public:
     // Runs once, the next time the clip enters the frame (after the frame's own script).
     static void whenFrame(rt::MovieClip* clip, int frame, std::function<void()> hook);
 
-    // A button that leaves the screen acts once: its popup stays under the fade, and pressed
-    // again there it must neither click nor start the change of window a second time.
-    bool beginLeaving();                                   // true the first time only
-
 private:
     friend class Popup;
     void popupClosed(Popup& p);
     std::vector<std::shared_ptr<Popup>> m_popups;
-    bool m_leaving = false;
 };
 
 }  // namespace ui
