@@ -251,6 +251,47 @@ TEST_F(Album, PagesTurnOnePageAtATimeAndStopAtBothEnds) {
     EXPECT_TRUE(visible("Bestiary.oPage2.bPageNext"));
 }
 
+// While one page turns, the other page's button still shows: pressed then, it waits for the
+// book to come to rest. Taken at once, it snapped the turning page back and reached for the
+// photo holders the turning page does not hold.
+TEST_F(Album, APageButtonPressedWhileAPageTurnsDoesNothing) {
+    for (const bool forward : {true, false}) {
+        SCOPED_TRACE(forward ? "next, then previous" : "previous, then next");
+        startWithRecord();
+        if (IsSkipped()) return;
+        savePhotos(20);
+        open();
+        turn("Bestiary.oPage2.bPageNext");
+        turn("Bestiary.oPage2.bPageNext");
+        ASSERT_EQ(album().pageNow, 3);
+        const std::string first = forward ? "Bestiary.oPage2.bPageNext" : "Bestiary.oPage1.bPagePrev";
+        const std::string other = forward ? "Bestiary.oPage1.bPagePrev" : "Bestiary.oPage2.bPageNext";
+        const std::string turning = forward ? "Bestiary.oPage2" : "Bestiary.oPage1";
+        press(first);
+        ASSERT_EQ(album().pageNow, forward ? 4 : 2);
+        audio().clearLog();
+        press(other);
+        EXPECT_EQ(clicks(), 0);
+        EXPECT_EQ(album().pageNow, forward ? 4 : 2);
+        EXPECT_EQ(frameOf(turning), halamanbuku::TURN + 2);   // turning on
+        ticks(halamanbuku::LAST);
+        for (int p = 1; p <= 4; ++p) EXPECT_EQ(frameOf(holder(p)), 2) << p;
+        // At rest again, the buttons turn the pages.
+        turn(other);
+        EXPECT_EQ(album().pageNow, 3);
+        // Back at rest but not yet filled, the book is still turning.
+        press(first);
+        ticks(halamanbuku::LAST - halamanbuku::TURN - 1);
+        ASSERT_EQ(frameOf(turning), halamanbuku::REST);
+        ASSERT_TRUE(album().bolLoad);
+        audio().clearLog();
+        press(other);
+        EXPECT_EQ(clicks(), 0);
+        EXPECT_EQ(album().pageNow, forward ? 4 : 2);
+        for (int p = 1; p <= 4; ++p) EXPECT_EQ(frameOf(holder(p)), 2) << p;
+    }
+}
+
 // A selection belongs to the double page it was made on: after a turn nothing is selected,
 // no border or delete button shows, and a delete deletes nothing.
 TEST_F(Album, ATurnEndsTheSelection) {

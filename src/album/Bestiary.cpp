@@ -238,8 +238,18 @@ void Bestiary::onClickDelete() {
 
 // ---- turning the pages --------------------------------------------------------------
 
-bool Bestiary::hasPrevPage() const { return pageNow > 1; }
-bool Bestiary::hasNextPage() const { return pageNow < PAGES; }
+bool Bestiary::hasPrevPage() const { return pageNow > 1 && !aPageTurns(); }
+bool Bestiary::hasNextPage() const { return pageNow < PAGES && !aPageTurns(); }
+
+// The other page's button shows while a page turns; the book takes it once at rest and
+// filled, since a turn begun before would snap the turning page back, or be filled as it
+// starts, and a turning page holds no photos.
+bool Bestiary::aPageTurns() const {
+    if (bolLoad) return true;
+    for (const auto* page : {&oPage1, &oPage2})
+        if (get(*page)->currentFrame() != halamanbuku::REST) return true;
+    return false;
+}
 
 void Bestiary::turnPrev() {
     turn(get(oPage2), get(oPage1));

@@ -29,6 +29,7 @@ public:
 private:
     bool hasPrevPage() const;
     bool hasNextPage() const;
+    bool aPageTurns() const;                      // a page turns, or the turned one waits to be filled
     void turnPrev();                              // the bPagePrev row
     void turnNext();                              // the bPageNext row
     void turn(halamanbuku* resting, halamanbuku* turning);
