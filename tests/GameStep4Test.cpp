@@ -391,7 +391,10 @@ TEST_F(BathStep, OilAndPowderSpotsEachCountOnce) {
     EXPECT_EQ(starts("bedak.wav"), 3);
 }
 
-// Mend: with noTool still 6 on the third page, the powder's completion must not run again.
+// The powder's completion runs once. noTool stays 6 on the third page, so what keeps a later
+// move from treating the spots again is that the last spot takes the powder out of the hand:
+// with it left there, every later move ran the completion again (a TRUE each, the tray
+// turned on past its third page).
 TEST_F(BathStep, ThePowderCompletionRunsOnce) {
     enter("GIRL", true, 2);
     wet();
@@ -403,11 +406,13 @@ TEST_F(BathStep, ThePowderCompletionRunsOnce) {
     audio().clearLog();
     pickUp(6);
     for (int i = 1; i <= 3; ++i) rubOver("oSpotBedak.oSpotB" + std::to_string(i), 1);
+    EXPECT_EQ(step().cursor(), nullptr) << "the powder is still in the hand after its last spot";
     EXPECT_EQ(step().noTool, 6);
     EXPECT_EQ(frame("oBox"), 8);
     EXPECT_EQ(starts(DataGame::TRUE), 1);
-    // More moves, held or not, over the spots and elsewhere.
+    // More moves with the pointer still down, over the spots and elsewhere, then free ones.
     for (int i = 1; i <= 3; ++i) rubOver("oSpotBedak.oSpotB" + std::to_string(i), 5);
+    rubAt(330, 300, 10);
     release();
     rubAt(330, 300, 10);
     EXPECT_EQ(frame("oBox"), 8);

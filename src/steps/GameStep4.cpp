@@ -259,8 +259,8 @@ void GameStep4::drying() {
 }
 
 // Each spot is treated once, on the first move that covers it. True on the move that treats
-// the last: the completion runs once, since noTool stays 6 on the third page and a check of
-// the count alone would run it again on every later move.
+// the last. noTool stays 6 on the third page: it is the completion's drop of the tool that
+// keeps later moves from coming here again.
 bool GameStep4::treatSpots(const ui::Family<rt::MovieClip>& spots, int& treated) {
     const rt::DisplayObject* hit = hitOf(cursor());
     bool last = false;
