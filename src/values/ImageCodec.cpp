@@ -2,6 +2,8 @@
 #include "values/ImageCodec.h"
 
 #include <algorithm>
+#include <cstring>
+#include <optional>
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -16,8 +18,40 @@
 
 namespace rt {
 
+namespace {
+
+// The PNG's bytes without its empty image-data chunks, or nothing when it has none. They
+// add nothing to the picture, but the decoder copies an empty first one into a buffer it
+// has not made yet (a null pointer handed to memcpy).
+std::optional<std::vector<uint8_t>> withoutEmptyDataChunks(const uint8_t* data, size_t size) {
+    constexpr size_t Signature = 8, Frame = 12;  // length, type and checksum around each chunk's data
+    auto bigEndian = [data](size_t at) {
+        return uint32_t(data[at]) << 24 | uint32_t(data[at + 1]) << 16 | uint32_t(data[at + 2]) << 8 | data[at + 3];
+    };
+    auto isEmptyData = [&](size_t at) { return bigEndian(at) == 0 && std::memcmp(data + at + 4, "IDAT", 4) == 0; };
+    bool found = false;
+    for (size_t at = Signature; at + Frame <= size && !found; at += Frame + bigEndian(at)) {
+        found = isEmptyData(at);
+        if (bigEndian(at) > size) break;
+    }
+    if (!found) return std::nullopt;
+    std::vector<uint8_t> kept(data, data + Signature);
+    size_t at = Signature;
+    for (; at + Frame <= size && bigEndian(at) <= size - at - Frame; at += Frame + bigEndian(at))
+        if (!isEmptyData(at)) kept.insert(kept.end(), data + at, data + at + Frame + bigEndian(at));
+    kept.insert(kept.end(), data + at, data + size);  // whatever does not parse as chunks stays for the decoder to judge
+    return kept;
+}
+
+}  // namespace
+
 bool decodePng(const uint8_t* data, size_t size, Image& out) {
     if (!data || size == 0 || size > 0x7FFFFFFF) return false;
+    const std::optional<std::vector<uint8_t>> cleaned = size > 8 ? withoutEmptyDataChunks(data, size) : std::nullopt;
+    if (cleaned) {
+        data = cleaned->data();
+        size = cleaned->size();
+    }
     int w = 0, h = 0, n = 0;
     unsigned char* px = stbi_load_from_memory(data, int(size), &w, &h, &n, 4);
     if (!px) return false;
