@@ -19,10 +19,8 @@ const auto bMoreGames = L.child("bMoreGames");
 
 Confirmation::Confirmation() {
     bind(bExit, &Confirmation::exitGame, ui::Silent);
-    bind(bMoreGames, &Confirmation::onMoreGames, ui::Silent);
+    Global::bindMoreGames(get(bMoreGames), ui::Silent);
 }
-
-void Confirmation::onMoreGames(rt::MovieClip&) { Global::moreGames(nullptr); }
 
 void Confirmation::exitGame() {
     rt::Stage* s = rt::Stage::current();

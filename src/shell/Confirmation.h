@@ -10,7 +10,4 @@ public:
     Confirmation();
 
     void exitGame();                // what bExit does
-
-private:
-    void onMoreGames(rt::MovieClip& button);
 };

@@ -16,23 +16,24 @@
 #include <cstdio>
 
 #include "platform/SystemPort.h"
-#include "runtime/Requires.h"
 #include "runtime/Stage.h"
 #include "runtime/Timer.h"
 #include "sound/SoundGame.h"
 #include "ui/BaseMovieClip.h"
+#include "ui/Layout.h"
 #include "ui/UpdateBroadcast.h"
 #include "shell/AnalyticsClient.h"
 #include "state/DataGame.h"
-
-RT_REQUIRES("Transisi", rt::needFrames("", 31));
-RT_REQUIRES("Transisi3", rt::needFrames("", 50), rt::needChild("bNextStageTiga"));
 
 namespace {
 constexpr int PlainSwapFrame = 25, PlainLastFrame = 31;
 constexpr int HeldWaitFrame = 25, HeldSwapFrame = 40, HeldLastFrame = 50;
 const char* const PlainTransition = "Transisi";
 const char* const HeldTransition = "Transisi3";
+const auto plainFrames = ui::Layout(PlainTransition).require("", ui::frames(PlainLastFrame));
+const ui::Layout Held(HeldTransition);
+const auto heldFrames = Held.require("", ui::frames(HeldLastFrame));
+const auto bNextStageTiga = Held.require("bNextStageTiga");
 }  // namespace
 
 // ---- life and start-up ----------------------------------------------------------------
@@ -54,16 +55,16 @@ Main* Main::GetInstance() { return MainGlobal; }
 void Main::init() {
     if (m_initialised) return;
     m_initialised = true;
-    removeEventListener(m_added);                          // 1. attachment heard once
-    MainGlobal = this;                                     // 2. the single instance
-    // 3. best quality: the compositor always filters bilinearly.
-    m_memoryTimer = std::make_unique<rt::Timer>(1000, 0);  // 4. memory reclaimed every second
+    removeEventListener(m_added);                          // attachment heard once
+    MainGlobal = this;                                     // the single instance
+    // Best quality needs nothing here: the compositor always filters bilinearly.
+    m_memoryTimer = std::make_unique<rt::Timer>(1000, 0);  // memory reclaimed every second
     m_memoryTimer->addEventListener(rt::Events::Timer, [this](rt::Event&) { cleanMemory(); });
     m_memoryTimer->start();
-    ShowWindow("Preloader", 0);                            // 5.
-    if (rt::Stage* s = stage())                            // 6. the frame handler
+    ShowWindow("Preloader", 0);                            // the loading screen first
+    if (rt::Stage* s = stage())                            // the frame handler
         m_enterFrame = s->addEnterFrameListener([this] { onEnterFrame(); });
-    AnalyticsClient::instance().start(this);               // 7. once, not waited for
+    AnalyticsClient::instance().start(this);               // once, not waited for
 }
 
 const char* Main::stateName(State s) {
