@@ -15,9 +15,9 @@ void install() {
 [[maybe_unused]] const bool s_installed = (install(), true);
 }  // namespace
 
-ButtonRoutes::Rows::Rows(std::initializer_list<Spec> rows) {
+ButtonRoutes::Rows::Rows(std::initializer_list<StaticRow> rows) {
     install();
-    for (const Spec& r : rows) ui::Routing::add(r.key, r.row, r.options, nullptr, r.guard);
+    for (const StaticRow& r : rows) ui::Routing::add(r.key, r.row, r.options, nullptr, r.guard);
 }
 
 const std::vector<ButtonRoutes::KeyInfo>& ButtonRoutes::keys() {

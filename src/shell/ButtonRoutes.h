@@ -29,14 +29,14 @@ public:
     static void playClick();
 
     // Rows that reach no screen, registered at static initialisation, with their options.
-    struct Spec {
+    struct StaticRow {
         const char* key;
         Row row;
         ui::Options options = {};
         ui::Routing::RowGuard guard = {};
     };
     struct Rows {
-        Rows(std::initializer_list<Spec> rows);
+        Rows(std::initializer_list<StaticRow> rows);
     };
 
     static bool add(const std::string& key, Row row) { return ui::Routing::add(key, std::move(row)); }
