@@ -5,9 +5,10 @@
 
 namespace ui {
 
-rt::MovieClip* DragCursor::pickUp(rt::MovieClip& layer, const std::string& symbol, rt::Point stagePoint) {
+rt::MovieClip* DragCursor::pickUp(rt::MovieClip& layer, const std::string& symbol, rt::Point stagePoint,
+                                  const std::string& instanceName) {
     drop();
-    std::unique_ptr<rt::MovieClip> made = makeClip(symbol, symbol);
+    std::unique_ptr<rt::MovieClip> made = makeClip(symbol, instanceName.empty() ? symbol : instanceName);
     if (!made) return nullptr;
     made->setMouseEnabled(false);
     made->setMouseChildren(false);

@@ -12,9 +12,11 @@ namespace ui {
 
 class DragCursor {
 public:
-    // Makes the symbol and puts it on top of the layer at the pointer; a clip already held
-    // is dropped first. Null when the library has no such symbol (said on stderr).
-    rt::MovieClip* pickUp(rt::MovieClip& layer, const std::string& symbol, rt::Point stagePoint);
+    // Makes the symbol and puts it on top of the layer at the pointer, named after the symbol
+    // or as asked; a clip already held is dropped first. Null when the library has no such
+    // symbol (said).
+    rt::MovieClip* pickUp(rt::MovieClip& layer, const std::string& symbol, rt::Point stagePoint,
+                          const std::string& instanceName = "");
     void follow(rt::Point stagePoint);          // the clip's origin to the pointer
     void drop();                                // removes the clip; nothing when none is held
     rt::MovieClip* cursor() const { return m_cursor; }
