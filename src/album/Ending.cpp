@@ -50,6 +50,7 @@ const auto oAlbumFull = D.child("oAlbumFull", ui::frames(2));
 const auto oCancelFull = D.child("oCancelFull", ui::frames(2));
 
 const char* const kPhoto = "oPhoto";
+constexpr double CAMERA_VOLUME = 1.5, PERFECT_VOLUME = 0.5;
 
 int outfit(const char* item, int set) { return DataGame::getLook(std::string("FRAME") + item + std::to_string(set)).value_or(1); }
 
@@ -139,7 +140,7 @@ void Ending::onClickKamera() {
 }
 
 void Ending::takePhoto() {
-    SoundGame::playSFX("SOUNDCAMERACLICK", "cameraclick.wav", 1.5);
+    SoundGame::playSFX("SOUNDCAMERACLICK", "cameraclick.wav", CAMERA_VOLUME);
     m_photo = openPopup(P.symbol(), kPhoto);
     if (m_photo)
         if (auto* p = dynamic_cast<fotobum*>(m_photo->clip())) dressPhoto(*p);
@@ -226,6 +227,6 @@ void Ending::onSlideDone() {
     get(oPerfect)->setVisible(true);
     if (!bolKameraSave) get(bCamera)->setVisible(true);
     SoundGame::playSFX("PLAYMGSOUND", DataGame::LETSMG, DataGame::LETSMGVOL, MORE_GAMES_DELAY);
-    SoundGame::playSFX("PERFECT", "perfect.wav", 0.5);
+    SoundGame::playSFX("PERFECT", "perfect.wav", PERFECT_VOLUME);
     RemoveDispatcher();
 }
