@@ -83,20 +83,33 @@ TEST(DesktopWindow, LetterboxesTheStageAndMapsThePointerBack) {
     EXPECT_FALSE(win->pollEvents(nullptr));
 }
 
-TEST(DesktopWindow, GameStartsShowsFramesAndQuitsUnderXvfb) {
+// The program started under a virtual X display for N frames, with its standard output and
+// error read back.
+struct DesktopRun {
+    int status = -1;
+    std::string out, err;
+};
+
+static std::string readAll(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+static DesktopRun runUnderXvfb(int frames, const std::string& audioDriver) {
     namespace fs = std::filesystem;
-    if (system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
     fs::path dir = fs::temp_directory_path() / ("nest-desktop-" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     std::string exe = std::string(NEST_BINARY_DIR) + "/nestmum2";
-    std::string save = (dir / "save").string(), out = (dir / "out.txt").string();
-    std::vector<std::string> args = {"xvfb-run", "-a", "-s", "-screen 0 1024x768x24", exe, "--frames", "45", "--save-dir", save};
+    std::string save = (dir / "save").string(), out = (dir / "out.txt").string(), err = (dir / "err.txt").string();
+    std::vector<std::string> args = {"xvfb-run", "-a", "-s", "-screen 0 1024x768x24", exe, "--frames", std::to_string(frames), "--save-dir", save};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
-    // No sound device on a build machine; leaks of the X libraries are not ours to judge.
-    std::vector<std::string> env = {"SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"};
+    // Leaks of the X libraries are not ours to judge.
+    std::vector<std::string> env = {"SDL_AUDIODRIVER=" + audioDriver, "ASAN_OPTIONS=detect_leaks=0"};
     for (char** e = environ; *e; ++e)
         if (strncmp(*e, "SDL_", 4) != 0 && strncmp(*e, "ASAN_OPTIONS=", 13) != 0) env.push_back(*e);
     std::vector<char*> envp;
@@ -105,18 +118,37 @@ TEST(DesktopWindow, GameStartsShowsFramesAndQuitsUnderXvfb) {
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
     posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&fa, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    DesktopRun run;
     pid_t pid = 0;
-    ASSERT_EQ(posix_spawnp(&pid, "xvfb-run", &fa, nullptr, argv.data(), envp.data()), 0);
+    if (posix_spawnp(&pid, "xvfb-run", &fa, nullptr, argv.data(), envp.data()) == 0) waitpid(pid, &run.status, 0);
     posix_spawn_file_actions_destroy(&fa);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    std::ifstream in(out);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ss.str();
-    EXPECT_NE(ss.str().find("showed 45 frames"), std::string::npos) << ss.str();
+    run.out = readAll(out);
+    run.err = readAll(err);
     fs::remove_all(dir);
+    return run;
 }
+
+TEST(DesktopWindow, GameStartsShowsFramesAndQuitsUnderXvfb) {
+    if (system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    DesktopRun run = runUnderXvfb(45, "dummy");  // no sound device on a build machine
+    EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("showed 45 frames"), std::string::npos) << run.out;
+}
+
+// A machine without a sound card: the sound library's back end has its own lines to say,
+// which the game keeps out; the game's own line is the only one.
+TEST(DesktopWindow, WithoutASoundCardTheGameSaysOneLine) {
+    if (system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    DesktopRun run = runUnderXvfb(5, "alsa");
+    EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.err;
+    EXPECT_EQ(run.err.find("ALSA lib"), std::string::npos) << run.err;
+    int lines = 0;
+    for (char c : run.err) lines += c == '\n';
+    EXPECT_LE(lines, 1) << run.err;
+    if (lines == 1) EXPECT_NE(run.err.find("nestmum2: no sound"), std::string::npos) << run.err;
+}
+
 TEST(DesktopLinks, ALauncherThatCannotStartIsSaidWithTheAddressCut) {
     namespace fs = std::filesystem;
     const fs::path empty = fs::temp_directory_path() / ("nest-nopath-" + std::to_string(getpid()));

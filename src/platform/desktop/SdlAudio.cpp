@@ -4,9 +4,12 @@
 
 #include <SDL.h>
 
+#include "platform/desktop/QuietStderr.h"
+
 namespace rt {
 
 std::unique_ptr<SdlAudio> SdlAudio::open(std::string* error) {
+    QuietStderr quiet;  // the caller says a failure in one line; the back ends' own lines stay out
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         if (error) *error = std::string("no audio: ") + SDL_GetError();
         return nullptr;
