@@ -79,7 +79,7 @@ TEST(ButtonRouting, RowsAreAddedOnlyForRoutedKeysAndOnlyOnce) {
     // Every row that any screen has added stands for a key of the list, and no key repeats.
     std::set<std::string> seen;
     for (const auto& k : ButtonRoutes::keys()) EXPECT_TRUE(seen.insert(k.key).second) << k.key;
-    EXPECT_EQ(seen.size(), 39u);
+    EXPECT_EQ(seen.size(), 40u);
 }
 
 // ---- BitmapButton on a stage --------------------------------------------------------

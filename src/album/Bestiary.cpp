@@ -2,6 +2,7 @@
 // a photo, turning the pages and quitting, in the order the player meets them.
 #include "album/Bestiary.h"
 
+#include "album/PictureKeeper.h"
 #include "album/halamanbuku.h"
 #include "runtime/ClassRegistry.h"
 #include "shell/Global.h"
@@ -26,6 +27,7 @@ const auto bMore = L.child("bMore");
 const ui::Layout H("AlbumHolder");
 const auto oBorder = H.object("oBorder");
 const auto bDeletePhoto = H.child("bDeletePhoto", ui::frames(2));
+const auto bSavePicture = H.child("bSavePicture", ui::frames(2));
 const auto oChar = H.child("oChar", ui::frames(2));
 const auto oBaby = H.child("oChar.oBaby");
 const auto oBabyTwin = H.family("oChar.oBaby", 1, 2);
@@ -100,7 +102,14 @@ constexpr int ONE_BABY = 1, TWINS = 2;   // the frames of a photo's family
 
 void showBorder(rt::MovieClip* holder, bool shown) { oBorder.in(holder)->setAlpha(shown ? 1 : 0); }
 
-void showDelete(rt::MovieClip* holder, bool shown) { bDeletePhoto.in(holder)->setVisible(shown); }
+// The selected photo's buttons: delete, and keep as a picture.
+void showDelete(rt::MovieClip* holder, bool shown) {
+    bDeletePhoto.in(holder)->setVisible(shown);
+    bSavePicture.in(holder)->setVisible(shown);
+}
+
+// The toast of a kept picture, beneath the book.
+constexpr rt::Point kToastAt{400, 560};
 
 // A style clip and the colour clip inside it, in that order.
 template <class F>
@@ -124,6 +133,7 @@ Bestiary::Bestiary() {
     route("bPagePrev", &Bestiary::turnPrev, {}, &Bestiary::hasPrevPage);
     route("bPageNext", &Bestiary::turnNext, {}, &Bestiary::hasNextPage);
     route("bDeletePhoto", &Bestiary::onClickDelete, {}, &Bestiary::hasSelection);
+    route("bSavePicture", &Bestiary::onSavePicture, {}, &Bestiary::hasSelection);
 }
 
 rt::MovieClip* Bestiary::holder(int position) const {
@@ -162,6 +172,7 @@ void Bestiary::loadPage(int page) {
         // The delete button answers with two clicks, its row's and its own; its own also keeps
         // the press from selecting the holder beneath it.
         bind(bDeletePhoto.in(h), &Bestiary::onDeleteButton);
+        bind(bSavePicture.in(h), &Bestiary::onPictureButton, ui::Silent);
         const std::string kind = DataGame::slotKind(slot);
         if (kind == "BOY") loadParentChild(*h, BoyKind, slot);
         else if (kind == "GIRL") loadParentChild(*h, GirlKind, slot);
@@ -225,6 +236,7 @@ void Bestiary::onClickPhoto(rt::MovieClip& clicked) {
 bool Bestiary::hasSelection() const { return photoSelected >= 1 && photoSelected <= PER_PAGE; }
 
 void Bestiary::onDeleteButton(rt::Event& e) { e.stopPropagation(); }
+void Bestiary::onPictureButton(rt::Event& e) { e.stopPropagation(); }
 
 // The holder empties at once; the record frees the slot.
 void Bestiary::onClickDelete() {
@@ -234,6 +246,13 @@ void Bestiary::onClickDelete() {
     showDelete(h, false);
     h->gotoAndStop(HOLDER_EMPTY);
     DataGame::DELETEPHOTO(photoSelected + (pageNow - 1) * PER_PAGE);
+}
+
+// The selected photo, as a picture outside the game, without its border and buttons.
+void Bestiary::onSavePicture() {
+    rt::MovieClip* h = holder(photoSelected);
+    if (h->currentFrame() != HOLDER_PHOTO) return;
+    PictureKeeper::keep(*this, *h, {oBorder.in(h), bDeletePhoto.in(h), bSavePicture.in(h)}, kToastAt);
 }
 
 // ---- turning the pages --------------------------------------------------------------

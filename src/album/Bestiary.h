@@ -1,6 +1,6 @@
 // The photo album: five double pages of four photos each, drawn from the save record's
-// album slots; the player turns the pages, selects a photo and deletes it, and quits back
-// to the task list or to the photo screen it was opened from.
+// album slots; the player turns the pages, selects a photo and deletes it or keeps it as a
+// picture, and quits back to the task list or to the photo screen it was opened from.
 #pragma once
 #include <string>
 
@@ -40,5 +40,7 @@ private:
     bool hasSelection() const;
     void onClickDelete();                         // the bDeletePhoto row
     void onDeleteButton(rt::Event& e);
+    void onSavePicture();                         // the bSavePicture row: the selected photo as a picture
+    void onPictureButton(rt::Event& e);
     void onClickQuit();
 };

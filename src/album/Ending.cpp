@@ -2,6 +2,7 @@
 // slide and the closing panel, in the order the player meets them.
 #include "album/Ending.h"
 
+#include "album/PictureKeeper.h"
 #include "album/fotobum.h"
 #include "runtime/ClassRegistry.h"
 #include "shell/Global.h"
@@ -37,6 +38,11 @@ const auto oPhotoBaby = P.child("oBox.oChar.oBaby");
 const auto oPhotoTwin = P.family("oBox.oChar.oBaby", 1, 2);
 const auto bSaveCamera = P.require("bSaveCamera", ui::frames(2));
 const auto bCancelCamera = P.require("bCancelCamera", ui::frames(2));
+const auto bSavePicture = P.require("bSavePicture", ui::frames(2));
+const auto oDevelop = P.child("oBox.oDevelop");               // the photo still developing
+
+// The toast of a kept picture, above the photo.
+constexpr rt::Point kToastAt{400, 36};
 
 // A baby of the photo (oBaby, oBaby1, oBaby2): eyelashes and outfit.
 const ui::Layout B("bayifoto");
@@ -91,6 +97,7 @@ Ending::Ending() {
     bind(bCamera, &Ending::onClickKamera, ui::Hover | ui::Silent);
     route("bSaveCamera", &Ending::onSavePhoto);
     route("bCancelCamera", &Ending::onCancelSave);
+    route("bSavePicture", &Ending::onSavePicture);
     if (DataGame::DRBESTIARY) {
         // Back from the album: the family in place, the closing panel, the photo waiting.
         get(oMuncul)->setVisible(true);
@@ -183,6 +190,13 @@ void Ending::onSavePhoto() {
 }
 
 void Ending::onCancelSave() { closePhoto(); }
+
+// The still photo as a picture outside the game, developed, whether or not it goes into the album.
+void Ending::onSavePicture() {
+    fotobum* p = photo();
+    if (!p || p->currentFrame() != fotobum::STILL) return;
+    PictureKeeper::keep(*this, *oBox.in(*p), {oDevelop.in(*p)}, kToastAt);
+}
 
 void Ending::closePhoto() {
     if (fotobum* p = photo()) p->playClosing();

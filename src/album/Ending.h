@@ -20,6 +20,7 @@ public:
 
     void onSavePhoto();                           // the bSaveCamera row
     void onCancelSave();                          // the bCancelCamera row
+    void onSavePicture();                         // the bSavePicture row: the still photo as a picture
     void removeChildPhoto();                      // the photo popup, at the end of its closing
 
     fotobum* photo() const;                       // the tracked photo popup, or nullptr

@@ -183,6 +183,7 @@ int HeadlessRunner::runScript(const std::string& file) {
 nlohmann::json HeadlessRunner::dump() {
     nlohmann::json d = StateDump::dump(*m_session, m_system.links());
     d["cursor"] = static_cast<rt::HeadlessDisplay*>(m_display.get())->cursor() == rt::Cursor::Hand ? "hand" : "arrow";
+    d["pictures"] = m_system.pictures();
     return d;
 }
 

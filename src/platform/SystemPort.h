@@ -1,10 +1,20 @@
 // Port to the rest of the host: links, the end of the program, the asset pack's byte
-// counts and the address the game was loaded from.
+// counts, the address the game was loaded from, and pictures given to the player to keep.
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace rt {
+
+// What became of a picture handed to the player.
+struct PictureSaved {
+    enum class Via { Failed, File, Download, Share };
+    Via via = Via::Failed;
+    std::string where;    // File: the path written
+    std::string error;    // Failed: why, in words for the player and for stderr
+    bool ok() const { return via != Via::Failed; }
+};
 
 class SystemPort {
 public:
@@ -18,6 +28,13 @@ public:
     virtual void reclaimMemory() {}
     virtual bool primaryPointerCoarse() const { return false; }  // the main pointer is a finger (a phone, a tablet)
     virtual void keepSavedData() {}                      // ask the host not to evict the save (a browser's persistent storage)
+    // A PNG to keep outside the game: a new file in the pictures folder, a download, or the
+    // share sheet. `name` is a plain base name; the date and time are added to it.
+    virtual PictureSaved savePicture(const std::string& name, const std::vector<uint8_t>& png) {
+        (void)name;
+        (void)png;
+        return {PictureSaved::Via::Failed, "", "pictures cannot be saved here"};
+    }
 };
 
 }  // namespace rt

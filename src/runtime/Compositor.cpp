@@ -501,9 +501,6 @@ void keepPages(const DisplayObject& o) {
     }
 }
 
-// The items of an object's own drawing in its own coordinates (its transform left out).
-void collectOwn(const DisplayObject& o, double alpha, std::vector<Item>& out) { collect(o, Matrix{}, alpha, out); }
-
 }  // namespace
 
 // ---- compose ------------------------------------------------------------------------
@@ -621,12 +618,18 @@ void Compositor::redraw(const std::vector<int>& rects) {
 // ---- snapshot and hits --------------------------------------------------------------
 
 Image Compositor::snapshot(const DisplayObject& object, int width, int height) {
-    Image out(width, height, 0);
-    if (out.isEmpty()) return out;
+    return render(object, Rect{0, 0, double(width), double(height)}, 1);
+}
+
+Image Compositor::render(const DisplayObject& object, const Rect& area, double scale) {
+    if (!(scale > 0) || !std::isfinite(scale) || !std::isfinite(area.x) || !std::isfinite(area.y)) return {};
+    const double w = std::ceil(area.width * scale - 1e-9), h = std::ceil(area.height * scale - 1e-9);
+    if (!(w >= 1 && h >= 1 && w <= 8192 && h <= 8192)) return {};
+    Image out(int(w), int(h), 0);
     std::vector<Item> items;
-    collectOwn(object, 1.0, items);
+    collect(object, Matrix{scale, 0, 0, scale, -area.x * scale, -area.y * scale}, 1.0, items);
     Target t{out.pixels.data(), out.width, out.height};
-    IRect all{0, 0, width, height};
+    IRect all{0, 0, out.width, out.height};
     for (const Item& it : items) drawItem(t, it, all);
     // Back from premultiplied to straight colour; a pixel without alpha is 0.
     for (uint32_t& p : out.pixels) p = unpremultiply(p);

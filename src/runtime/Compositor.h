@@ -40,6 +40,9 @@ public:
     // The object's current drawing in its own coordinates, its origin at the image's
     // top-left; drawing left of or above the origin, or beyond the image, is cut off.
     static Image snapshot(const DisplayObject& object, int width, int height);
+    // The object's current drawing over `area` of its own coordinates, `scale` image pixels
+    // to a unit, in straight colour on transparency: a picture of a clip at any size.
+    static Image render(const DisplayObject& object, const Rect& area, double scale);
 
     // Alpha (0-255) of the shape's own drawing as the stage's compositor draws it into the
     // frame pixel that holds stagePoint, before the shape's opacity: what pixel hits read.

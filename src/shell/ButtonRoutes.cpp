@@ -37,6 +37,7 @@ const std::vector<ButtonRoutes::KeyInfo>& ButtonRoutes::keys() {
         {"bNextAnak", "GameStep3"},
         {"bSaveCamera", "Ending"}, {"bCancelCamera", "Ending"},
         {"bPagePrev", "Bestiary"}, {"bPageNext", "Bestiary"}, {"bDeletePhoto", "Bestiary"},
+        {"bSavePicture", "Bestiary"},   // also on the photo screen's still photo
     };
     return list;
 }

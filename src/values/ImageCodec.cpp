@@ -65,8 +65,8 @@ bool decodePng(const uint8_t* data, size_t size, Image& out) {
     return true;
 }
 
-bool writePngFile(const std::string& path, const Image& image) {
-    if (image.isEmpty()) return false;
+namespace {
+std::vector<unsigned char> rgbaBytes(const Image& image) {
     std::vector<unsigned char> bytes(image.pixels.size() * 4);
     for (size_t i = 0; i < image.pixels.size(); ++i) {
         uint32_t v = image.pixels[i];
@@ -75,7 +75,25 @@ bool writePngFile(const std::string& path, const Image& image) {
         bytes[i * 4 + 2] = uint8_t(v);
         bytes[i * 4 + 3] = uint8_t(v >> 24);
     }
+    return bytes;
+}
+}  // namespace
+
+bool writePngFile(const std::string& path, const Image& image) {
+    if (image.isEmpty()) return false;
+    std::vector<unsigned char> bytes = rgbaBytes(image);
     return stbi_write_png(path.c_str(), image.width, image.height, 4, bytes.data(), image.width * 4) != 0;
+}
+
+bool encodePng(const Image& image, std::vector<uint8_t>& out) {
+    out.clear();
+    if (image.isEmpty()) return false;
+    std::vector<unsigned char> bytes = rgbaBytes(image);
+    auto sink = [](void* context, void* data, int size) {
+        auto* o = static_cast<std::vector<uint8_t>*>(context);
+        o->insert(o->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+    };
+    return stbi_write_png_to_func(sink, &out, image.width, image.height, 4, bytes.data(), image.width * 4) != 0 && !out.empty();
 }
 
 bool pngSize(const uint8_t* data, size_t size, int& width, int& height) {

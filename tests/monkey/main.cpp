@@ -16,6 +16,8 @@ int main(int argc, char** argv) {
     }
     const uint64_t seed = std::strtoull(argv[1], nullptr, 10);
     const long ticks = std::strtol(argv[2], nullptr, 10);
+    // Random presses keep pictures too: into the build, never the user's pictures folder.
+    setenv("XDG_PICTURES_DIR", NEST_BINARY_DIR "/monkey-pictures", 1);
     HeadlessRunner::Options options;
     options.assetDir = argc > 3 ? argv[3] : NEST_BINARY_DIR "/assets";
     options.seed = seed;

@@ -1,10 +1,13 @@
-// Opening links on the desktop.
+// Opening links and keeping pictures on the desktop.
 #include "platform/desktop/DesktopSystem.h"
+
+#include <ctime>
 
 #include <spawn.h>
 #include <sys/wait.h>
 
 #include "platform/LinkPolicy.h"
+#include "platform/PicturesFolder.h"
 #include "runtime/MessageText.h"
 #include "runtime/Report.h"
 
@@ -22,6 +25,12 @@ void DesktopSystem::openLink(const std::string& url) {
         report("cannot start xdg-open to open " + MessageText::shown(url));
     else
         m_launchers.push_back(pid);
+}
+
+PictureSaved DesktopSystem::savePicture(const std::string& name, const std::vector<uint8_t>& png) {
+    PicturesFolder::Written w = PicturesFolder::save(name, png, std::time(nullptr));
+    if (w.path.empty()) return {PictureSaved::Via::Failed, "", w.error};
+    return {PictureSaved::Via::File, w.path, ""};
 }
 
 DesktopSystem::~DesktopSystem() { reap(); }

@@ -1,6 +1,7 @@
 // The desktop host: links open in the user's browser through xdg-open (started with an
 // argument vector, after the shared link check), an exit request ends the frame loop, and
-// the asset pack's byte counts are what was read from disk.
+// the asset pack's byte counts are what was read from disk; pictures go into the user's
+// pictures folder.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -21,6 +22,7 @@ public:
     uint64_t loadedBytes() const override { return m_bytes; }
     uint64_t totalBytes() const override { return m_bytes; }
     std::string loaderUrl() const override { return m_url; }
+    PictureSaved savePicture(const std::string& name, const std::vector<uint8_t>& png) override;
 
     void setBytes(uint64_t bytes) { m_bytes = bytes; }
     void setLoaderUrl(std::string url) { m_url = std::move(url); }

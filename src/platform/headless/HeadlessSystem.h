@@ -1,5 +1,6 @@
 // Headless host: records the links the game opens instead of opening them, remembers an
-// exit request, and reports the asset pack's byte counts as the runner sets them.
+// exit request, reports the asset pack's byte counts as the runner sets them, and writes
+// pictures into the pictures folder as the desktop does, keeping a list of them.
 #pragma once
 #include <string>
 #include <vector>
@@ -17,15 +18,17 @@ public:
     uint64_t totalBytes() const override { return m_total; }
     std::string loaderUrl() const override { return m_url; }
     void reclaimMemory() override { ++m_reclaims; }
+    PictureSaved savePicture(const std::string& name, const std::vector<uint8_t>& png) override;
 
     void setBytes(uint64_t loaded, uint64_t total) { m_loaded = loaded; m_total = total; }
     void setLoaderUrl(std::string url) { m_url = std::move(url); }
     const std::vector<std::string>& links() const { return m_links; }       // links accepted, in order
     const std::vector<std::string>& refusedLinks() const { return m_refused; }
     int reclaimCount() const { return m_reclaims; }
+    const std::vector<std::string>& pictures() const { return m_pictures; }  // files written, in order
 
 private:
-    std::vector<std::string> m_links, m_refused;
+    std::vector<std::string> m_links, m_refused, m_pictures;
     bool m_exit = false;
     uint64_t m_loaded = 0, m_total = 0;
     std::string m_url = "file:///nestmum2";
