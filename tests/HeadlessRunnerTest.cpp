@@ -179,7 +179,10 @@ TEST(HeadlessRunner, PhotosSavedInOneRunAreReadBackByTheNext) {
         DataGame::LOAD();
         DataGame::FRAMEMOMSKIN = 4;
         ASSERT_EQ(DataGame::SAVEPHOTO(), 1);
-        r->runScript((dir / "missing-script.txt").string());  // the end of a script flushes too
+        TakeReports said;
+        EXPECT_EQ(r->runScript((dir / "missing-script.txt").string()), 1);  // the end of a script flushes too
+        ASSERT_EQ(said.lines.size(), 1u);
+        EXPECT_NE(said.lines[0].find("cannot read script"), std::string::npos) << said.lines[0];
     }
     AllowStandIns standIns;
     auto r = fixtureRunner(dir.string());

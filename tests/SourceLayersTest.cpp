@@ -5,10 +5,11 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <regex>
 #include <string>
 #include <vector>
+
+#include "SourceScan.h"
 
 namespace {
 
@@ -20,27 +21,14 @@ struct Include {
     std::string target;
 };
 
-bool isSource(const fs::path& p) {
-    const std::string ext = p.extension().string();
-    return ext == ".h" || ext == ".cpp";
-}
-
 // Every quoted include of the files under src/<folder>, headers only when asked.
 std::vector<Include> includesUnder(const std::string& folder, bool headersOnly) {
     static const std::regex quoted(R"(^\s*#\s*include\s*"([^"]+)\")");
-    const fs::path src = fs::path(NEST_SOURCE_DIR) / "src";
     std::vector<Include> found;
-    for (const auto& entry : fs::recursive_directory_iterator(src / folder)) {
-        if (!entry.is_regular_file() || !isSource(entry.path())) continue;
-        if (headersOnly && entry.path().extension() != ".h") continue;
-        std::ifstream in(entry.path());
-        std::string text;
-        for (int n = 1; std::getline(in, text); ++n) {
-            std::smatch m;
-            if (std::regex_search(text, m, quoted))
-                found.push_back({fs::relative(entry.path(), src).string(), n, m[1].str()});
-        }
-    }
+    source_scan::eachLine(folder, headersOnly, [&](const std::string& file, int n, const std::string& text) {
+        std::smatch m;
+        if (std::regex_search(text, m, quoted)) found.push_back({file, n, m[1].str()});
+    });
     return found;
 }
 
@@ -49,7 +37,7 @@ std::string layerOf(const Include& inc) {
     const size_t slash = inc.target.find('/');
     if (slash == std::string::npos) return "";
     const std::string first = inc.target.substr(0, slash);
-    return fs::is_directory(fs::path(NEST_SOURCE_DIR) / "src" / first) ? first : "";
+    return fs::is_directory(source_scan::srcRoot() / first) ? first : "";
 }
 
 void expectOnlyLayers(const std::vector<Include>& includes, const std::vector<std::string>& allowed) {

@@ -281,8 +281,10 @@ TEST_F(WindowManagerTest, ChangesThatWouldStallTheLoop) {
     EXPECT_NE(main->window("WmScreenA"), nullptr);
     EXPECT_EQ(main->window("Task"), nullptr);
 
-    // A destination that cannot be created is refused: the screen stays.
+    // A destination that cannot be created is refused and said: the screen stays.
+    TakeReports said;
     main->changeWindowFromTo("WmScreenA", "NoSuchWindow");
+    EXPECT_EQ(said.lines, std::vector<std::string>{"no window named 'NoSuchWindow'; staying on 'WmScreenA'"});
     EXPECT_EQ(main->state, Main::State::STATE_GAME);
     EXPECT_NE(main->window("WmScreenA"), nullptr);
 }

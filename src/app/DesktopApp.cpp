@@ -3,7 +3,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <iostream>
 #include <memory>
 #include <thread>
 
@@ -18,21 +17,22 @@
 #include "platform/desktop/SdlAudio.h"
 #include "platform/desktop/SdlWindow.h"
 #include "runtime/Font.h"
+#include "runtime/Report.h"
 #include "runtime/Stage.h"
 
 int runDesktop(const CommandLine& cmd) {
     std::string settingsFile = cmd.settingsFile.empty() ? Settings::defaultPath() : cmd.settingsFile;
-    if (!settingsFile.empty()) Settings::setActive(Settings::fromFile(settingsFile, !cmd.settingsFile.empty(), std::cerr));
+    if (!settingsFile.empty()) GameSession::applySettings(settingsFile, !cmd.settingsFile.empty());
 
     std::string error;
     std::unique_ptr<rt::SdlWindow> window = rt::SdlWindow::open("Welcome, Baby!", rt::Stage::Width, rt::Stage::Height, &error);
     if (!window) {
-        std::fprintf(stderr, "nestmum2: %s\n", error.c_str());
+        rt::report(error);
         return 1;
     }
     // No sound device: the game plays on silently.
     std::unique_ptr<rt::SdlAudio> audio = rt::SdlAudio::open(&error);
-    if (!audio) std::fprintf(stderr, "nestmum2: no sound: %s\n", error.c_str());
+    if (!audio) rt::report("no sound: " + error);
     rt::FileStore store(cmd.saveDir.empty() ? paths::userDataDir() : cmd.saveDir);
     rt::DesktopSystem system;
     rt::Platform platform;
@@ -43,7 +43,7 @@ int runDesktop(const CommandLine& cmd) {
 
     GameSession session(platform, cmd.seed);
     if (!session.loadAssets(cmd.assetDir, &error)) {
-        std::fprintf(stderr, "nestmum2: cannot load the asset pack: %s\n", error.c_str());
+        rt::report("cannot load the asset pack: " + error);
         return 1;
     }
     system.setBytes(session.assetBytes());

@@ -1,14 +1,14 @@
 // Start-up and shut-down shared by every front end.
 #include "app/GameSession.h"
 
-#include <cstdio>
 #include <filesystem>
-#include <iostream>
+#include <sstream>
 
 #include "app/Settings.h"
 #include "platform/SystemPort.h"
 
 #include "runtime/LocalStore.h"
+#include "runtime/Report.h"
 #include "shell/AnalyticsClient.h"
 #include "shell/Main.h"
 #include "sound/SoundGame.h"
@@ -31,7 +31,9 @@ GameSession::GameSession(rt::Platform platform, uint64_t seed) : m_stage(platfor
 GameSession::~GameSession() { close(); }
 
 void GameSession::applySettings(const std::string& file, bool required) {
-    Settings::setActive(file.empty() ? Settings() : Settings::fromFile(file, required, std::cerr));
+    std::ostringstream said;
+    Settings::setActive(file.empty() ? Settings() : Settings::fromFile(file, required, said));
+    rt::reportEachLine(said.str());
 }
 
 bool GameSession::loadAssets(const std::string& dir, std::string* error) {
@@ -45,7 +47,7 @@ bool GameSession::loadAssets(const std::string& dir, std::string* error) {
     // Without its sounds the game still plays, silently.
     std::string soundError;
     if (!rt::SoundBank::load(dir + "/sounds.pack", m_stage.library(), &soundError))
-        std::fprintf(stderr, "nestmum2: playing without sound: %s\n", soundError.c_str());
+        rt::report("playing without sound: " + soundError);
     return true;
 }
 

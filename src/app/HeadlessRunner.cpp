@@ -2,7 +2,6 @@
 #include "app/HeadlessRunner.h"
 
 #include <cmath>
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -21,6 +20,7 @@
 #include "values/ImageCodec.h"
 #include "platform/headless/MemoryStore.h"
 #include "runtime/MessageText.h"
+#include "runtime/Report.h"
 #include "runtime/TextField.h"
 #include "shell/Main.h"
 #include "sound/SoundGame.h"
@@ -161,8 +161,8 @@ int HeadlessRunner::runScript(const std::string& file) {
     // A pipe or a device would block or never end; a script is a small regular file.
     const rt::RegularFile::Result read = rt::RegularFile::read(file, MaxScriptBytes);
     if (read.status != rt::RegularFile::Status::Read) {
-        std::fprintf(stderr, "nestmum2: cannot read script '%s': it %s\n", rt::MessageText::shown(file, 200).c_str(),
-                     rt::RegularFile::describe(read, MaxScriptBytes).c_str());
+        rt::report("cannot read script '" + rt::MessageText::shown(file, 200) + "': it " +
+                   rt::RegularFile::describe(read, MaxScriptBytes));
         m_session->close();
         return 1;
     }
@@ -170,7 +170,7 @@ int HeadlessRunner::runScript(const std::string& file) {
     std::string line, error;
     for (int n = 1; std::getline(in, line); ++n) {
         if (!runLine(line, &error)) {
-            std::fprintf(stderr, "nestmum2: %s:%d: %s\n", file.c_str(), n, error.c_str());
+            rt::report(file + ":" + std::to_string(n) + ": " + error);
             m_session->close();
             return 1;
         }

@@ -8,6 +8,7 @@
 #include "app/HeadlessRunner.h"
 #include "app/Paths.h"
 #include "app/Shutdown.h"
+#include "runtime/Report.h"
 #ifdef NEST_HAS_DESKTOP
 #include "app/DesktopApp.h"
 #endif
@@ -19,7 +20,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!cmd.errors.empty()) {
-        for (auto& e : cmd.errors) std::fprintf(stderr, "nestmum2: %s\n", e.c_str());
+        for (auto& e : cmd.errors) rt::report(e);
         std::fputs(CommandLine::usage().c_str(), stderr);
         return 2;
     }
@@ -30,7 +31,7 @@ int main(int argc, char** argv) {
         GameSession session({});
         std::string error;
         if (!session.loadAssets(cmd.assetDir, &error)) {
-            std::fprintf(stderr, "nestmum2: cannot load the asset pack: %s\n", error.c_str());
+            rt::report("cannot load the asset pack: " + error);
             return 1;
         }
         std::cout << listAssets(session.stage().library()).dump(2) << "\n";
@@ -42,7 +43,7 @@ int main(int argc, char** argv) {
         HeadlessRunner runner({cmd.saveDir.empty() ? paths::userDataDir() : cmd.saveDir, cmd.assetDir, cmd.settingsFile, cmd.seed});
         std::string error;
         if (!runner.start(&error)) {
-            std::fprintf(stderr, "nestmum2: cannot start: %s\n", error.c_str());
+            rt::report("cannot start: " + error);
             return 1;
         }
         return runner.runScript(cmd.script);
@@ -51,7 +52,7 @@ int main(int argc, char** argv) {
 #ifdef NEST_HAS_DESKTOP
     return runDesktop(cmd);
 #else
-    std::fprintf(stderr, "nestmum2: this build has no window; use --headless --script FILE\n");
+    rt::report("this build has no window; use --headless --script FILE");
     return 2;
 #endif
 }

@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,6 +28,7 @@
 #include "runtime/AssetPack.h"
 #include "runtime/AtlasPages.h"
 #include "runtime/LocalStore.h"
+#include "runtime/Report.h"
 #include "runtime/SoundBank.h"
 #include "runtime/Stage.h"
 #include "sound/SoundManager.h"
@@ -55,6 +55,7 @@ public:
           m_pointer(rt::Stage::Width, rt::Stage::Height,
                     [this](web::PointerKind k, double x, double y) { pointer(k, x, y); },
                     [this] { m_audio.unlock(); }) {
+        rt::setReportSink([this](const std::string& line) { heard(line); });
         m_page.onVisibility([this](bool hidden) { setHidden(hidden); });
         m_page.onLeave([this] { save(); });
         m_hidden = m_page.hidden();
@@ -84,6 +85,7 @@ private:
     void setHidden(bool hidden);
     void save();
     void showRecordNotice();
+    void heard(const std::string& line);
     void fail(const std::string& why);
     rt::Platform platform() { return {&m_display, &m_audio, &m_store, &m_system}; }
 
@@ -96,6 +98,8 @@ private:
     web::WebPointer m_pointer;
     std::unique_ptr<GameSession> m_session;
     std::string m_shownNotice;  // the record's notice already on the page
+    std::string m_shownReport;  // the latest reported line on the page
+    bool m_silent = false;      // the page says the game plays without sound
     FixedStepClock m_clock{TickMs};
     bool m_hidden = false, m_held = false, m_failed = false, m_closed = false;
 };
@@ -179,7 +183,8 @@ bool WebApp::install(int i) {
     if (rt::SoundBank::isSoundBank(bytes.data(), bytes.size())) {
         // A damaged bank costs the sound, not the game: said once, and play goes on silently.
         if (!rt::SoundBank::loadBytes(bytes.data(), bytes.size(), m_session->stage().library(), &error)) {
-            std::fprintf(stderr, "nestmum2: playing without sound: %s: %s\n", name.c_str(), error.c_str());
+            rt::report("playing without sound: " + name + ": " + error);
+            m_silent = true;
             m_page.showStatus("The game plays without sound: its sound file is damaged (" + name + ": " + error + ").");
         }
     } else if (!rt::AtlasPages::supply(name, std::move(bytes))) {
@@ -246,9 +251,26 @@ void WebApp::showRecordNotice() {
     if (!record) return;
     std::string notice = record->notice();
     if (notice == m_shownNotice) return;
-    if (!m_shownNotice.empty()) m_page.clearStatus(statusLine(m_shownNotice));
+    if (!m_shownNotice.empty()) {
+        m_page.clearStatus(statusLine(m_shownNotice));
+        // The record says its faults on the report channel too: gone from the record, they
+        // go from the strip.
+        if (!m_shownReport.empty() && m_shownNotice.find(m_shownReport) != std::string::npos)
+            m_page.clearStatus(m_shownReport);
+    }
     m_shownNotice = std::move(notice);
     if (!m_shownNotice.empty()) m_page.showStatus(statusLine(m_shownNotice));
+}
+
+// Every reported line goes to the console as on the desktop, and the latest one to the notice
+// strip, where the player looks: one line, however many come, so the strip never floods. What
+// the page itself tells the player there (the record's trouble, a game without sound) says
+// more than the lines that follow from it, and keeps the strip while it holds.
+void WebApp::heard(const std::string& line) {
+    rt::reportToStderr(line);
+    if (m_silent || !m_shownNotice.empty()) return;
+    m_shownReport = line;
+    m_page.showReport(line);
 }
 
 // ---- the tick loop ------------------------------------------------------------------

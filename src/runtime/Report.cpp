@@ -1,7 +1,8 @@
-// One line per fault, to stderr or to the sink a test put in place.
+// One line per message, to stderr or to the sink in place: the only writer to stderr.
 #include "runtime/Report.h"
 
 #include <iostream>
+#include <sstream>
 
 namespace rt {
 
@@ -17,8 +18,16 @@ void report(const std::string& line) {
         sink()(line);
         return;
     }
-    std::cerr << "nestmum2: " << line << '\n';
+    reportToStderr(line);
 }
+
+void reportEachLine(const std::string& text) {
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty()) report(line);
+}
+
+void reportToStderr(const std::string& line) { std::cerr << "nestmum2: " << line << '\n'; }
 
 ReportSink setReportSink(ReportSink s) {
     ReportSink old = std::move(sink());

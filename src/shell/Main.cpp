@@ -13,9 +13,9 @@
 #include "shell/Main.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "platform/SystemPort.h"
+#include "runtime/Report.h"
 #include "runtime/Stage.h"
 #include "runtime/Timer.h"
 #include "sound/SoundGame.h"
@@ -118,7 +118,7 @@ void Main::KillWindow(const std::string& name, bool unsubscribe, bool detach) {
 void Main::changeWindowFromTo(const std::string& from, const std::string& to) {
     rt::Stage* s = rt::Stage::current();
     if (s && !s->canCreate(to)) {
-        std::fprintf(stderr, "nestmum2: no window named '%s'; staying on '%s'\n", to.c_str(), from.c_str());
+        rt::report("no window named '" + to + "'; staying on '" + from + "'");
         return;
     }
     if (state == State::STATE_FADEOUT) {

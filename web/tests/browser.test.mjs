@@ -342,6 +342,22 @@ const tests = [
     await ctx.close();
   }],
 
+  ['a reported line shows in the notice strip, the latest one, and every line on the console', async ({ browser, base }) => {
+    const context = await browser.newContext({ viewport: { width: 800, height: 600 } });
+    await context.route('**/settings.json', route => route.fulfill({
+      status: 200, contentType: 'application/json', body: '{"aFirstUnknownKey": 1, "zLastUnknownKey": 2}',
+    }));
+    const { ctx, page, log } = await openGame(browser, base, { context });
+    await toTitle(page);
+    const notice = await page.isVisible('#notice') ? await page.textContent('#notice') : '';
+    expect(/unknown key "zLastUnknownKey"/.test(notice) && !/aFirstUnknownKey/.test(notice), `notice: ${notice}`);
+    const said = [...log.warnings, ...log.errors].filter(t => /unknown key/.test(t));
+    expect(said.length === 2 && /aFirstUnknownKey/.test(said[0]) && /zLastUnknownKey/.test(said[1]),
+           `console: ${JSON.stringify(said)}`);
+    expect(await page.isHidden('#failure'), `failure shown: ${await page.textContent('#failure')}`);
+    await ctx.close();
+  }],
+
   ['the loading screen waits on frame 250 while the sound bank streams, and goes on once it is in', async ({ browser, base }) => {
     const context = await browser.newContext({ viewport: { width: 800, height: 600 } });
     let release;

@@ -1,9 +1,9 @@
 // The headless display: a copy of the frame, updated where it changed.
 #include "platform/headless/HeadlessDisplay.h"
 
-#include <cstdio>
 #include <cstring>
 
+#include "runtime/Report.h"
 #include "values/ImageCodec.h"
 
 namespace rt {
@@ -26,11 +26,11 @@ void HeadlessDisplay::present(const Image& frame, const std::vector<Rect>& dirty
 
 bool HeadlessDisplay::writePng(const std::string& path) const {
     if (m_frame.isEmpty()) {
-        std::fprintf(stderr, "shot %s: nothing has been drawn yet\n", path.c_str());
+        report("shot " + path + ": nothing has been drawn yet");
         return false;
     }
     if (!writePngFile(path, m_frame)) {
-        std::fprintf(stderr, "shot %s: the file cannot be written\n", path.c_str());
+        report("shot " + path + ": the file cannot be written");
         return false;
     }
     return true;

@@ -68,6 +68,14 @@ EM_JS(void, nest_page_status, (const char* message), {
     }
 });
 
+EM_JS(void, nest_page_report, (const char* message), {
+    var box = document.getElementById('notice');
+    if (box) {
+        box.textContent = UTF8ToString(message);
+        box.hidden = false;
+    }
+});
+
 EM_JS(void, nest_page_status_clear, (const char* message), {
     var box = document.getElementById('notice');
     if (box && box.textContent === UTF8ToString(message)) {
@@ -102,6 +110,7 @@ void WebPage::showFailure(const std::string& message) { nest_page_message(messag
 void WebPage::showNotice(const std::string& message) { nest_page_message(message.c_str(), 0); }
 void WebPage::showStatus(const std::string& message) { nest_page_status(message.c_str()); }
 void WebPage::clearStatus(const std::string& message) { nest_page_status_clear(message.c_str()); }
+void WebPage::showReport(const std::string& line) { nest_page_report(line.c_str()); }
 
 void WebPage::visibilityChanged(bool hidden) {
     if (m_visibility) m_visibility(hidden);

@@ -1,6 +1,6 @@
 // The page the game lives in: the debug switch of its address, the settings file fetched
-// beside it, its visibility and its departure, and a message for the player when the game
-// cannot start or has ended. Owns no port.
+// beside it, its visibility and its departure, a message for the player when the game
+// cannot start or has ended, and the notice strip under the game. Owns no port.
 #pragma once
 #include <functional>
 #include <optional>
@@ -23,6 +23,7 @@ public:
     void showNotice(const std::string& message);        // shown over the canvas
     void showStatus(const std::string& message);        // a line under the game that lets play go on (and on the console)
     void clearStatus(const std::string& message);       // takes that line away, unless another has replaced it
+    void showReport(const std::string& line);           // a reported line in the same place (the console has it already)
 
     void visibilityChanged(bool hidden);                // called from the page's listeners
     void left();
