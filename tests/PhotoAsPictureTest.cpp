@@ -146,7 +146,7 @@ TEST_F(AlbumPicture, ThePictureIsThePhotoComposedAtTwiceItsSize) {
     const auto saved = files();
     ASSERT_EQ(saved.size(), 1u);
     EXPECT_EQ(saved[0].extension(), ".png");
-    EXPECT_EQ(saved[0].filename().string().rfind("Family photo 20", 0), 0u) << saved[0];
+    EXPECT_EQ(saved[0].filename().string().rfind("Welcome Baby 20", 0), 0u) << saved[0];
     const rt::Image picture = decoded(saved[0]);
     keepIfAsked(saved[0], "album_picture");
 

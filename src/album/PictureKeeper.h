@@ -16,7 +16,7 @@
 class PictureKeeper {
 public:
     static constexpr double SCALE = 2;                    // picture pixels per unit of the photo
-    static constexpr const char* NAME = "Family photo";   // the file's name, before its date and time
+    static constexpr const char* NAME = "Welcome Baby";   // the file's name, before its date and time
     static constexpr const char* TOAST = "oPictureToast"; // instance name of the toast on the screen
 
     // The photo's own drawing, whole units, with the objects over it left out.

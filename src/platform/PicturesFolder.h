@@ -33,7 +33,7 @@ public:
     // The folder to write into, made when the rules allow; empty with a reason when none can be.
     static std::string locate(std::string* error);
 
-    // "Family photo 2026-12-25 19-45-03", in local time.
+    // "Welcome Baby 2026-12-25 19-45-03", in local time.
     static std::string stampedName(const std::string& base, std::time_t when);
 
     struct Written {

@@ -12,6 +12,7 @@ import {
 import { saveTests } from './save.mjs';
 import { wholeGameTests } from './whole-game.mjs';
 import { installableTests } from './installable.mjs';
+import { pictureTests } from './picture.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
 const RECORD = 'Nestmum2SO';
@@ -517,7 +518,7 @@ const tests = [
 ];
 
 tests.push(...saveTests);
-tests.push(...wholeGameTests, ...installableTests);
+tests.push(...wholeGameTests, ...installableTests, ...pictureTests);
 
 const base = process.argv[2];
 if (!base) {
