@@ -414,6 +414,16 @@ TEST_F(ToolkitTest, PopupsGoOnTopOrBeneathAClipAndModalOnesHoldTheScreenBack) {
     EXPECT_EQ(said.lines.size(), 1u);
 }
 
+TEST_F(ToolkitTest, AClipKnowsTheScreenItSitsInUntilItLeavesIt) {
+    auto* screen = show<PopupScreen>("PopupScreen");
+    ui::Popup* popup = screen->open("winOne");
+    rt::MovieClip* button = popup->clip()->clip("bClose");
+    EXPECT_EQ(ui::screenOf<PopupScreen>(*button), screen);
+    EXPECT_EQ(ui::screenOf<ToolkitScreen>(*button), nullptr);   // a screen of another kind
+    popup->close();
+    EXPECT_EQ(ui::screenOf<PopupScreen>(*button), nullptr);
+}
+
 // ---- frame hooks ----------------------------------------------------------------------------
 
 TEST_F(ToolkitTest, AFrameHookRunsOnceWhenTheClipFirstEntersItsFrame) {

@@ -27,5 +27,5 @@ void fotobum::onStill() {
 
 void fotobum::onLast() {
     rest();
-    if (Ending* screen = Ending::GetInstance()) screen->removeChildPhoto();
+    if (Ending* screen = ui::screenOf<Ending>(*this)) screen->removeChildPhoto();
 }

@@ -30,5 +30,5 @@ void halamanbuku::onRest() {
 
 void halamanbuku::onLast() {
     rest();
-    if (Bestiary* album = Bestiary::GetInstance()) album->nextFramePage(*this);
+    if (Bestiary* album = ui::screenOf<Bestiary>(*this)) album->nextFramePage(*this);
 }

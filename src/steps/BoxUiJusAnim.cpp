@@ -15,8 +15,8 @@ const ui::Layout L("BOXUIJUSANIM");
 const char* const kHint = "HINT5";   // the start button's hint
 const auto juiceBox = L.require("", ui::framesAndLabels(READY, {kHint}));
 
-void stageTarget() {
-    if (GameStep2* s = GameStep2::GetInstance()) s->onClickBahan();
+void stageTarget(const BoxUiJusAnim& box) {
+    if (GameStep2* s = ui::screenOf<GameStep2>(box)) s->onClickBahan();
 }
 }  // namespace
 
@@ -26,11 +26,11 @@ BoxUiJusAnim::BoxUiJusAnim() {
     // The milk jug waits for its click.
     addFrameScript(32, [this] {
         waitHere();
-        stageTarget();
+        stageTarget(*this);
     });
     addFrameScript(33, [] { SoundGame::playSFX("SOUNDLIQUID", "juice.wav", 1.2); });
     // The start button's hint plays on in a loop until it is clicked.
-    addFrameScript(59, stageTarget);
+    addFrameScript(59, [this] { stageTarget(*this); });
     addFrameScript(83, [this] { gotoAndStop(kHint); });
     addFrameScript(94, [] { SoundGame::playSFX("SOUNDMIXER", "mixer.wav", 0.6); });
     addFrameScript(129, [] { SoundGame::playSFX("SOUNDLIQUID", "juice.wav", 1.2); });

@@ -11,6 +11,6 @@ popuplahir::popuplahir() {
     addFrameScript(FRAME_SOUND, [] { SoundGame::playSFX("SOUNDONELAHIR", "done3.wav", 0.8); });
     addFrameScript(FRAME_LAST, [this] {
         RemoveDispatcher();
-        if (GameStep3* step = GameStep3::GetInstance()) step->removeWindowLahir();
+        if (GameStep3* step = ui::screenOf<GameStep3>(*this)) step->removeWindowLahir();
     });
 }

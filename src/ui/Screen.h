@@ -26,6 +26,14 @@
 
 namespace ui {
 
+// The screen of a kind that a clip sits in (a popup of it, a page, a box deep inside), or
+// nullptr once the clip has left it: how a clip of a screen tells its screen.
+template <class S> S* screenOf(const rt::DisplayObject& clip) {
+    for (rt::MovieClip* at = clip.parent(); at; at = at->parent())
+        if (auto* screen = dynamic_cast<S*>(at)) return screen;
+    return nullptr;
+}
+
 template <class Self>
 class Screen : public ScreenBase {
 public:
