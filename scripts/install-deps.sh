@@ -5,7 +5,7 @@ set -euo pipefail
 what="${1:-build}"
 
 pkgs=(cmake g++ make pkg-config googletest libgtest-dev libgmock-dev libbenchmark-dev libsdl2-dev
-      libstb-dev nlohmann-json3-dev librsvg2-bin fonts-dejavu-core espeak-ng sox)
+      libstb-dev nlohmann-json3-dev librsvg2-bin fonts-dejavu-core espeak-ng sox libimagequant-dev zlib1g-dev)
 # The web build and its browser tests. Node.js and npm are taken from Debian only when no
 # node or npm is installed: a Node.js installed another way brings its own npm, which
 # conflicts with Debian's npm package.

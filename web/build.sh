@@ -20,9 +20,9 @@ fi
 # 2. The program, with the flags in web/flags.sh.
 source "$root/web/flags.sh"
 link_flags=(
-  -sMODULARIZE=1 -sEXPORT_NAME=createNest -sENVIRONMENT=web
+  -sMODULARIZE=1 -sEXPORT_NAME=createNest -sENVIRONMENT=web -sMALLOC=emmalloc
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
-  -sDISABLE_EXCEPTION_CATCHING=0
+  $web_link_flags
   -sDYNAMIC_EXECUTION=0
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free -sEXPORTED_RUNTIME_METHODS=UTF8ToString,ccall
 )
@@ -52,22 +52,48 @@ for p in "$native"/assets/*.pack "$native"/assets/*.png; do
   cp "$p" "$out/"
   files+=("$(basename "$p")")
 done
+# No file of the download is large (a games portal's rule, 512 KiB): the sound bank is
+# served in parts of whole sounds.
+banks=()
+if [ -f "$out/sounds.pack" ]; then
+  mapfile -t banks < <(node "$root/web/split-sounds.mjs" "$out/sounds.pack" 491520)
+  rm "$out/sounds.pack"
+  kept=()
+  for f in "${files[@]}"; do [ "$f" = sounds.pack ] || kept+=("$f"); done
+  files=("${kept[@]}" "${banks[@]}")
+fi
 # The atlas pages are deflated again at the strongest level: the same pixels, a smaller download.
 pages=("$out"/*.png)
 [ ${#pages[@]} -eq 0 ] || node "$root/web/recompress-png.mjs" "${pages[@]}"
 # The boot files (the library and the atlas pages of the loading screen, which it draws from
-# its first frame) are complete before the first tick; the others (the other pages, the
-# sound bank) stream while the loading screen plays, and the game counts their bytes.
-boot=" library.pack "
+# its first frame) are complete before the first tick; the others stream while the loading
+# screen plays, one after another in the order of play: the title's pages, the sound banks
+# (the title starts the music), then each screen's pages with the clips its code makes, so
+# each screen's art comes before the screen that needs it.
+boot=(library.pack)
+order=()
 if [ -f "$out/library.pack" ]; then
-  boot+="$(node "$root/web/boot-pages.mjs" "$out/library.pack" Preloader | tr '\n' ' ')"
+  mapfile -t boot_pages < <(node "$root/web/boot-pages.mjs" "$out/library.pack" Preloader)
+  boot+=("${boot_pages[@]}")
+  mapfile -t order < <(node "$root/web/boot-pages.mjs" "$out/library.pack" Preloader MainMenu)
+  order+=("${banks[@]}")
+  mapfile -t -O "${#order[@]}" order < <(node "$root/web/boot-pages.mjs" "$out/library.pack" --rest \
+    Preloader MainMenu Task Transisi Confirmation WARNINGTOTASK GameStep1 TRANSISIYOUDID COMPLETETOUNCLOCK \
+    GameStep2 mamahamil dressberlutut bajuberlututatas GameStep3 mamars popuplahir Transisi3 \
+    GameStep4 bayimandi bayibedong TOOL1 TOOL2 TOOL3 TOOL4 TOOL5 TOOL6 DRAGTANGANSCRUB \
+    Ending fotobum Bestiary POPUPDELETE)
 fi
+listed=" "
 list=""
-for p in "${files[@]}"; do
-  is_boot=false
-  [[ "$boot" == *" $p "* ]] && is_boot=true
+add() {
+  local p="$1" is_boot="$2"
+  [ -f "$out/$p" ] || return 0
+  [[ "$listed" == *" $p "* ]] && return 0
+  listed+="$p "
   list+="${list:+,}{\"url\":\"$p\",\"bytes\":$(stat -c %s "$out/$p"),\"boot\":$is_boot}"
-done
+}
+for p in "${boot[@]}"; do add "$p" true; done
+for p in "${order[@]}" "${files[@]}"; do add "$p" false; done
 sed "s#/\*PACKS\*/\[\]/\*END\*/#[$list]#" "$root/web/index.html" > "$out/index.html"
 # Every setting with its default, for a site to change (the same keys as the desktop file).
 cp "$root/web/settings.json" "$out/settings.json"

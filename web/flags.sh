@@ -4,7 +4,10 @@
 web_opt_flags="-O2 -DNDEBUG"
 # The pixel paths' SSE2 forms become WebAssembly SIMD: the same numbers, four pixels a step.
 web_simd_flags="-msimd128 -msse2"
-web_cxx_flags="-fexceptions $web_simd_flags -isystem $work/include"
+# WebAssembly's own exceptions: a module a tenth smaller than with exceptions emulated in
+# JavaScript, and faster where none is thrown. Compiling and linking must agree.
+web_cxx_flags="-fwasm-exceptions $web_simd_flags -isystem $work/include"
+web_link_flags="-fwasm-exceptions"
 # Our emscripten finds its JavaScript parser only through NODE_PATH.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 # Emscripten does not search /usr/include; the header-only libraries are reached through a

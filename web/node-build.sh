@@ -2,7 +2,7 @@
 # web build's flags. Sourced with $root and $work set.
 source "$root/web/flags.sh"
 node_link_flags=(-sENVIRONMENT=node -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
-                 -sDISABLE_EXCEPTION_CATCHING=0)
+                 $web_link_flags)
 emcmake cmake -S "$root" -B "$work" -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_CXX_FLAGS_RELEASE="$web_opt_flags" -DCMAKE_C_FLAGS_RELEASE="$web_opt_flags" \
   -DCMAKE_CXX_FLAGS="$web_cxx_flags" -DCMAKE_EXE_LINKER_FLAGS="${node_link_flags[*]}" \

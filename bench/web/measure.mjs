@@ -1,5 +1,5 @@
 // Measures the web build: download sizes (every served file gzip-compressed, and the code
-// apart from the assets), the time from navigation to the first drawn frame of the game in
+// apart from the assets; the largest file as served, and what comes before the first frame), the time from navigation to the first drawn frame of the game in
 // headless Chromium on loopback (median of several cold loads), and whether sound runs after
 // the first press without the browser's autoplay warning. Prints a table and the targets.
 // Usage: node bench/web/measure.mjs BASE_URL BUILD_WEB_DIR [RUNS]
@@ -22,8 +22,16 @@ const sizes = fs.readdirSync(folder).filter(f => fs.statSync(path.join(folder, f
   return { file: f, raw: raw.length, gzip: zlib.gzipSync(raw, { level: 9 }).length };
 });
 const sum = (list, key) => list.reduce((a, s) => a + s[key], 0);
-console.log('file                         bytes      gzip');
-for (const s of sizes) console.log(`${s.file.padEnd(24)} ${String(s.raw).padStart(9)} ${String(s.gzip).padStart(9)}`);
+// As the page's server sends them: compressible kinds gzip-compressed, pictures as they are.
+const compressible = new Set(['.html', '.js', '.mjs', '.wasm', '.json', '.pack']);
+for (const s of sizes) s.served = compressible.has(path.extname(s.file)) ? s.gzip : s.raw;
+const largest = sizes.reduce((a, s) => (s.served > a.served ? s : a), sizes[0]);
+// Before the first frame: the page, the script, the module, the settings and the boot files.
+const html = fs.readFileSync(path.join(folder, 'index.html'), 'utf8');
+const bootFiles = new Set([...html.matchAll(/"url":"([^"]+)","bytes":\d+,"boot":true/g)].map(m => m[1]));
+const beforeFirst = sum(sizes.filter(s => code.has(s.file) || s.file === 'settings.json' || bootFiles.has(s.file)), 'served');
+console.log('file                         bytes      gzip    served');
+for (const s of sizes) console.log(`${s.file.padEnd(24)} ${String(s.raw).padStart(9)} ${String(s.gzip).padStart(9)} ${String(s.served).padStart(9)}`);
 const codeGzip = sum(sizes.filter(s => code.has(s.file)), 'gzip');
 const allGzip = sum(sizes, 'gzip');
 
@@ -82,9 +90,11 @@ await ctx.close();
 await browser.close();
 
 const rows = [
-  ['code (page, script, wasm), gzip', `${(codeGzip / KB).toFixed(1)} KB`, codeGzip < 500 * KB, 'under 500 KB'],
-  ['everything, gzip', `${(allGzip / KB).toFixed(1)} KB`, allGzip < 5 * KB * KB, 'under 5 MB'],
-  [`first frame, median of ${runs}`, `${median.toFixed(0)} ms (${firstFrame.map(t => t.toFixed(0)).join(' ')})`, median < 1500, 'under 1.5 s'],
+  ['code (page, script, wasm), gzip', `${(codeGzip / KB).toFixed(1)} KB`, codeGzip < 300 * KB, 'under 300 KB'],
+  ['everything, gzip', `${(allGzip / KB).toFixed(1)} KB`, allGzip < 3.5 * KB * KB, 'under 3.5 MB'],
+  ['largest file as served', `${(largest.served / KB).toFixed(1)} KB (${largest.file})`, largest.served <= 512 * KB, 'at most 512 KiB'],
+  ['before the first frame, as served', `${(beforeFirst / KB).toFixed(1)} KB (${bootFiles.size} boot files)`, beforeFirst < 600 * KB, 'under 600 KB'],
+  [`first frame, median of ${runs}`, `${median.toFixed(0)} ms (${firstFrame.map(t => t.toFixed(0)).join(' ')})`, median <= 400, 'at most 400 ms'],
   ['first frame / all in, 20 Mbit/s', `${slowFirst.toFixed(0)} ms / ${slowAll.toFixed(0)} ms`, true, '(for information)'],
   ['sound after the first press', `${audio}, ${warnings.length} autoplay warning(s)`, audio === 'running' && warnings.length === 0, 'running, no warning'],
 ];

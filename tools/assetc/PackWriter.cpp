@@ -73,7 +73,11 @@ bool writePack(const std::string& outDir, const PackContents& pack, std::string&
     for (size_t i = 0; i < pack.pages.size(); ++i) {
         std::string name = "library-" + std::to_string(i) + ".png";
         std::string tmp = (fs::path(outDir) / (name + ".part")).string();
-        if (!writePng(tmp, pack.pages[i])) { error = "cannot write " + tmp; return false; }
+        {
+            std::ofstream f(tmp, std::ios::binary);
+            if (i < pack.pageFiles.size()) f.write(reinterpret_cast<const char*>(pack.pageFiles[i].data()), std::streamsize(pack.pageFiles[i].size()));
+            if (!f || i >= pack.pageFiles.size() || pack.pageFiles[i].empty()) { error = "cannot write " + tmp; return false; }
+        }
         fs::rename(tmp, fs::path(outDir) / name);
         j["pages"].push_back({{"file", name}, {"width", pack.pages[i].width}, {"height", pack.pages[i].height}});
     }

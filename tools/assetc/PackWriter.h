@@ -1,5 +1,5 @@
 // Writes the asset pack: library.pack (the compiled library as JSON) and its atlas pages
-// (library-N.png) into one folder, replacing an earlier pack only once all is written.
+// (library-N.png, as encoded in pageFiles) into one folder, replacing an earlier pack only once all is written.
 #pragma once
 #include <map>
 #include <string>
@@ -20,6 +20,7 @@ struct PackContents {
     std::vector<std::pair<std::string, BakedStrike>> strikes;  // font name, strike
     std::vector<std::vector<Piece>> glyphPieces;             // per strike, per glyph
     std::vector<rt::Image> pages;
+    std::vector<std::vector<uint8_t>> pageFiles;             // the PNG file of each page
 };
 
 bool writePack(const std::string& outDir, const PackContents& pack, std::string& error);

@@ -3,6 +3,7 @@
 // build fails; an earlier pack is left as it was.
 //
 //   assetc --library DIR --art DIR --out DIR [--scale 1|2] [--font FILE] [--cache DIR] [--jobs N]
+//          [--first SYMBOL]   (the window shown first, "Preloader" by default)
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -16,24 +17,28 @@
 #include "FontBaker.h"
 #include "LibraryParser.h"
 #include "PackWriter.h"
+#include "PageEncoder.h"
 #include "Rasteriser.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int PageSize = 2048;
+// Pages are small enough that a screen decodes little beyond what it shows, and that no
+// file of the download grows large; a full-stage picture still fits on one.
+constexpr int PageSize = 1024;
 // Sizes baked for text that code sets at run time, besides every size the library names.
 constexpr double StandardSizes[] = {12, 14, 16, 18, 20, 24, 28, 32, 40, 48, 64};
 
 int usage(const char* why) {
-    std::fprintf(stderr, "assetc: %s\nusage: assetc --library DIR --art DIR --out DIR [--scale 1|2] [--font FILE] [--cache DIR] [--jobs N]\n", why);
+    std::fprintf(stderr, "assetc: %s\nusage: assetc --library DIR --art DIR --out DIR [--scale 1|2] [--font FILE] [--cache DIR] [--jobs N] [--first SYMBOL]\n", why);
     return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::string firstWindow = "Preloader";
     std::string libDir, artDir, outDir, cacheDir, fontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
     int scale = 1, jobs = 8;
     for (int i = 1; i < argc; ++i) {
@@ -45,6 +50,7 @@ int main(int argc, char** argv) {
         else if (a == "--out") outDir = v;
         else if (a == "--cache") cacheDir = v;
         else if (a == "--font") fontFile = v;
+        else if (a == "--first") firstWindow = v;
         else if (a == "--scale") scale = std::atoi(v.c_str());
         else if (a == "--jobs") jobs = std::max(1, std::atoi(v.c_str()));
         else return usage(("unknown flag " + a).c_str());
@@ -100,9 +106,10 @@ int main(int argc, char** argv) {
         pack.strikes.emplace_back("sans", std::move(st));
     }
 
-    // Pages by use: the art of one top-level symbol (a window, a popup made by code) shares
-    // pages with nothing else, so the runtime decodes a window's pages while it lives and
-    // frees them after. Art reached from several top-level symbols, and the glyphs, have
+    // Pages by use: drawings reached from the same set of top-level symbols (windows, clips
+    // made by code) share pages, and nothing else does, so a screen decodes only pages of art
+    // it can show and the runtime frees them when it goes. Sets with little art pool their
+    // drawings on pages of their own, which keeps the number of files down. Glyphs have
     // pages of their own.
     std::map<std::string, const rt::SymbolDef*> byName;
     std::set<std::string> placed;
@@ -126,19 +133,36 @@ int main(int argc, char** argv) {
             }
         }
     }
-    std::map<std::string, std::vector<std::string>> groups;  // group -> drawings
+    std::map<std::string, std::vector<std::string>> groups;  // users, one a line -> drawings
+    std::map<std::string, size_t> groupArea;
     for (auto& [name, r] : pack.drawings) {
-        auto u = usersOf.find(name);
-        groups[u != usersOf.end() && u->second.size() == 1 ? *u->second.begin() : std::string(" shared")].push_back(name);
+        std::string users;
+        if (auto u = usersOf.find(name); u != usersOf.end())
+            for (const std::string& n : u->second) users += n + "\n";
+        groups[users].push_back(name);
+        groupArea[users] += size_t(r.image.width) * size_t(r.image.height);
+    }
+    const size_t smallArea = size_t(PageSize) * PageSize / 16 * size_t(scale) * size_t(scale);
+    // The first window's small sets pool apart, so that before its first frame nothing
+    // but its own art is decoded.
+    for (auto it = groups.begin(); it != groups.end();) {
+        if (groupArea[it->first] >= smallArea || it->first[0] == ' ') { ++it; continue; }
+        const bool first = ("\n" + it->first).find("\n" + firstWindow + "\n") != std::string::npos;
+        auto& pool = groups[first ? " small, first window" : " small"];
+        pool.insert(pool.end(), it->second.begin(), it->second.end());
+        it = groups.erase(it);
     }
     std::string why;
-    const int pageSize = PageSize * scale > 4096 ? 4096 : PageSize * scale;
+    const int pageSize = PageSize * scale;
     for (auto& [group, names] : groups) {
         std::vector<assetc::Piece> pieces;
         for (const std::string& n : names) pieces.push_back({&pack.drawings[n].image});
         size_t firstPage = pack.pages.size();
         std::vector<rt::Image> pages;
-        if (!assetc::packAtlas(pieces, pageSize, pages, why)) {
+        // Pools go on quarter pages: many small pictures of their own colours each, which a
+        // palette holds better a few at a time, and a screen decodes only those it touches.
+        const int size = group[0] == ' ' ? pageSize / 2 : pageSize;
+        if (!assetc::packAtlas(pieces, size, pages, why) && !assetc::packAtlas(pieces, pageSize, pages, why)) {
             std::fprintf(stderr, "assetc: %s\n", why.c_str());
             return 1;
         }
@@ -168,6 +192,7 @@ int main(int argc, char** argv) {
         }
         for (auto& pg : pages) pack.pages.push_back(std::move(pg));
     }
+    pack.pageFiles = assetc::encodePages(pack.pages, assetc::PageEncoding{}, (fs::path(cacheDir) / "pages").string(), jobs);
     if (!assetc::writePack(outDir, pack, why)) {
         std::fprintf(stderr, "assetc: %s\n", why.c_str());
         return 1;

@@ -328,7 +328,7 @@ const tests = [
 
   ['a damaged sound bank is said on the page and the game plays on without sound', async ({ browser, base }) => {
     const context = await browser.newContext({ viewport: { width: 800, height: 600 } });
-    await context.route('**/sounds.pack', async route => {
+    await context.route('**/sounds-*.pack', async route => {
       const real = await route.fetch();
       const body = Buffer.from(await real.body());
       for (let i = 200; i < body.length; i += 997) body[i] ^= 0x5a;   // damaged all through
@@ -339,7 +339,7 @@ const tests = [
     await toTitle(page);
     expect(await page.isHidden('#failure'), `failure shown: ${await page.textContent('#failure')}`);
     const notice = await page.textContent('#notice');
-    expect(/without sound/.test(notice) && /sounds\.pack/.test(notice), `notice: ${notice}`);
+    expect(/without sound/.test(notice) && /sounds-[0-9]+\.pack/.test(notice), `notice: ${notice}`);
     await ctx.close();
   }],
 
@@ -363,7 +363,7 @@ const tests = [
     const context = await browser.newContext({ viewport: { width: 800, height: 600 } });
     let release;
     const gate = new Promise(r => { release = r; });
-    await context.route('**/sounds.pack', async route => { await gate; await route.continue(); });
+    await context.route('**/sounds-*.pack', async route => { await gate; await route.continue(); });
     const { ctx, page } = await openGame(browser, base, { context });
     await hold(page);
     let d = await dump(page);
