@@ -17,6 +17,7 @@
 #include "runtime/LocalStore.h"
 #include "runtime/MovieClip.h"
 #include "runtime/OggVorbisCheck.h"
+#include "runtime/Report.h"
 #include "runtime/SoundBank.h"
 #include "runtime/Stage.h"
 #include "state/DataGame.h"
@@ -106,7 +107,11 @@ void FuzzTargets::soundsPack(const uint8_t* data, size_t size) {
     rt::OggVorbisCheck::verifyChecksums = false;
     rt::Library library;
     std::string error;
-    rt::SoundBank::loadBytes(data, size, library, &error);
+    // Streams are decoded when first played: every sound is asked for, so the decoder sees them.
+    rt::ReportSink before = rt::setReportSink([](const std::string&) {});
+    if (rt::SoundBank::loadBytes(data, size, library, &error))
+        for (const std::string& name : library.soundNames()) library.sound(name);
+    rt::setReportSink(std::move(before));
     rt::OggVorbisCheck::verifyChecksums = checked;
 }
 

@@ -143,3 +143,35 @@ TEST(SoundBank, ADamagedBankAddsNothingAndSaysWhy) {
 }
 
 }  // namespace
+
+// Start-up reads the bank without decoding a stream; a sound's samples are made when it is
+// first played and let go once nothing has played them for a while. Lengths are known from
+// the start and are those of the decoded samples, so game timing does not depend on it.
+TEST(SoundBank, StreamsAreDecodedWhenFirstPlayedAndLetGoWhenIdle) {
+    rt::Library lib;
+    std::string error;
+    ASSERT_TRUE(rt::SoundBank::load(NEST_BINARY_DIR "/assets/sounds.pack", lib, &error)) << error;
+    EXPECT_EQ(lib.decodedSoundBytes(), 0u) << "a stream was decoded when the bank was read";
+    for (const std::string& name : lib.soundNames()) {
+        const double before = lib.soundLengthMs(name).value_or(-1);
+        auto s = lib.sound(name);
+        ASSERT_NE(s, nullptr) << name;
+        EXPECT_DOUBLE_EQ(before, s->lengthMs()) << name;
+    }
+    for (int i = 0; i < rt::Library::IdleFrames; ++i) lib.endFrame();
+    EXPECT_EQ(lib.decodedSoundBytes(), 0u);
+
+    std::shared_ptr<const rt::SoundData> tune = lib.sound("bgm.wav");
+    ASSERT_NE(tune, nullptr);
+    const std::vector<int16_t> first = tune->samples;
+    EXPECT_EQ(lib.decodedSoundBytes(), first.size() * 2);
+    for (int i = 0; i < 3 * rt::Library::IdleFrames; ++i) lib.endFrame();
+    EXPECT_EQ(lib.decodedSoundBytes(), first.size() * 2) << "let go while a voice still plays it";
+    EXPECT_EQ(lib.sound("bgm.wav"), tune) << "decoded twice while held";
+    tune.reset();
+    for (int i = 0; i < rt::Library::IdleFrames - 1; ++i) lib.endFrame();
+    EXPECT_GT(lib.decodedSoundBytes(), 0u) << "let go before it was idle";
+    lib.endFrame();
+    EXPECT_EQ(lib.decodedSoundBytes(), 0u);
+    EXPECT_EQ(lib.sound("bgm.wav")->samples, first);
+}

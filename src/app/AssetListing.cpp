@@ -13,6 +13,6 @@ nlohmann::json listAssets(const rt::Library& library) {
     }
     nlohmann::json sounds = nlohmann::json::array();
     for (const std::string& name : library.soundNames())
-        sounds.push_back({{"name", name}, {"ms", int(library.sound(name)->lengthMs() + 0.5)}});
+        sounds.push_back({{"name", name}, {"ms", int(library.soundLengthMs(name).value_or(0) + 0.5)}});
     return {{"symbols", symbols}, {"sounds", sounds}};
 }

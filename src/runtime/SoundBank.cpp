@@ -11,6 +11,7 @@
 #include "runtime/Library.h"
 #include "runtime/MessageText.h"
 #include "runtime/OggVorbisCheck.h"
+#include "runtime/Report.h"
 #include "values/SoundData.h"
 
 #pragma GCC diagnostic push
@@ -83,9 +84,8 @@ int16_t toSample(float value) {
     return int16_t(std::lround(scaled));
 }
 
-bool decodeVorbis(const uint8_t* body, uint32_t length, SoundData& sound, std::string* why) {
-    OggVorbisCheck::Stream stream;
-    if (!OggVorbisCheck::check(body, length, stream, why)) return false;
+// The stream passed OggVorbisCheck when the bank was read; `stream` is what it found.
+bool decodeVorbis(const uint8_t* body, uint32_t length, const OggVorbisCheck::Stream& stream, SoundData& sound, std::string* why) {
     std::unique_ptr<char[]> arena(new char[DecoderArena]);  // not cleared: the decoder writes before it reads
     stb_vorbis_alloc alloc{arena.get(), DecoderArena};
     int status = 0;
@@ -147,6 +147,12 @@ bool SoundBank::loadBytes(const uint8_t* data, size_t size, Library& library, st
     if (!c.u32(count)) return fail(error, "truncated sound bank");
     if (count > MaxSounds) return fail(error, "more sounds than a bank holds");
     std::vector<std::shared_ptr<SoundData>> sounds;
+    struct Encoded {
+        SoundData info;
+        OggVorbisCheck::Stream stream;
+        std::shared_ptr<const std::vector<uint8_t>> body;
+    };
+    std::vector<Encoded> encoded;
     for (uint32_t i = 0; i < count; ++i) {
         uint32_t nameLen = 0, rate = 0, length = 0;
         uint16_t channels = 0, encoding = 0;
@@ -169,14 +175,31 @@ bool SoundBank::loadBytes(const uint8_t* data, size_t size, Library& library, st
             for (size_t k = 0; k < sound->samples.size(); ++k)
                 sound->samples[k] = int16_t(uint16_t(body[2 * k] | body[2 * k + 1] << 8));
         } else if (encoding == 1) {
+            // Checked now, decoded when first played (see Library::addEncodedSound).
             std::string why;
-            if (!decodeVorbis(body, length, *sound, &why)) return fail(error, shownName + ": undecodable Ogg Vorbis data (" + why + ")");
+            OggVorbisCheck::Stream stream;
+            if (!OggVorbisCheck::check(body, length, stream, &why))
+                return fail(error, shownName + ": undecodable Ogg Vorbis data (" + why + ")");
+            sound->sampleRate = stream.sampleRate;  // the stream's own word, as its samples will be
+            sound->channels = stream.channels;
+            encoded.push_back({std::move(*sound), stream, std::make_shared<const std::vector<uint8_t>>(body, body + length)});
+            continue;
         } else {
             return fail(error, shownName + ": unknown encoding " + std::to_string(encoding));
         }
         sounds.push_back(std::move(sound));
     }
     for (auto& s : sounds) library.addSound(std::move(s));
+    for (Encoded& e : encoded) {
+        const std::string name = e.info.name;
+        library.addEncodedSound(std::move(e.info), [stream = e.stream, body = e.body](SoundData& out) {
+            std::string why;
+            if (decodeVorbis(body->data(), uint32_t(body->size()), stream, out, &why)) return true;
+            report("sound " + MessageText::shown(out.name) + " cannot be decoded (" + why + "); it plays as silence");
+            return false;
+        });
+        library.setEncodedSoundFrames(name, size_t(e.stream.frames));
+    }
     return true;
 }
 

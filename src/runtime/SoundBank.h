@@ -1,5 +1,7 @@
 // Reader of the sound bank (sounds.pack, made by tools/soundgen): every sound in it goes
-// into the library by its asset name, decoded to 16-bit samples. Little-endian layout:
+// into the library by its asset name. PCM is read at once; an Ogg Vorbis stream is checked
+// whole now and decoded to 16-bit samples when first played (and again after the library
+// let its samples go). Little-endian layout:
 //   "NSND", u32 version = 1, u32 count, then per sound:
 //   u32 name length, name, u32 sample rate, u16 channels (1 or 2), u16 encoding
 //   (0: 16-bit PCM, 1: Ogg Vorbis), u32 data length, data.

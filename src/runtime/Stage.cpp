@@ -114,6 +114,7 @@ void Stage::runFrame() {
         m_platform.display->present(m_compositor.frame(), m_compositor.dirty());
     }
     if (m_platform.audio) m_platform.audio->advance(1000.0 / FrameRate);
+    m_library.endFrame();  // samples nothing has played for a while are let go
 
     flushDisposals();
     m_phase = FramePhase::Idle;
