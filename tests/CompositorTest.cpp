@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <random>
 
 #include "runtime/Compositor.h"
@@ -337,4 +338,87 @@ TEST(Compositor, DoubleAtlasAtPixelScaleTwoIsExact) {
     uint32_t p = one.frame().pixel(9, 19);  // red, green, green and half black over white
     EXPECT_NEAR(double((p >> 16) & 0xFF), (255 + 0 + 0 + 127.5) / 4, 2);
     EXPECT_NEAR(double((p >> 8) & 0xFF), (0 + 255 + 255 + 127.5) / 4, 2);
+}
+
+// A frame composed after any change of the tree shows the change, whichever way it came:
+// an unchanged tree is not composed again, so every way must count as a change.
+TEST(Compositor, EveryKindOfChangeReachesTheNextFrame) {
+    rt::Stage stage;
+    FixtureAtlas atlas;
+    stage.library().addDrawing(atlas.add("red", solid(4, 4, Red)));
+    stage.library().addDrawing(atlas.add("blue", solid(4, 4, Blue)));
+    rt::SymbolDef s;
+    s.name = "Mover";
+    s.totalFrames = 3;
+    s.children.push_back(drawingChild("red", 1, 3, {{1, at(10, 10), false}, {2, at(20, 10), false}, {3, at(20, 10), false}}));
+    stage.library().addSymbol(s);
+    auto made = stage.create("Mover");
+    made->stop();
+    auto* mover = static_cast<rt::MovieClip*>(stage.root().addChild(std::move(made)));
+    auto* shape = static_cast<rt::Shape*>(stage.root().addChild(std::make_unique<rt::Shape>(stage.library().drawing("red"))));
+    shape->setPosition(100, 100);
+    auto* box = static_cast<rt::Shape*>(stage.root().addChild(std::make_unique<rt::Shape>(rt::Rect{0, 0, 5, 5}, Green)));
+    box->setPosition(102, 102);  // over a corner of the shape
+    auto* parent = static_cast<rt::MovieClip*>(stage.root().addChild(std::make_unique<rt::MovieClip>()));
+    auto* child = parent->addChild(std::make_unique<rt::Shape>(stage.library().drawing("blue")));
+    child->setPosition(300, 100);
+
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"timeline frame", [&] { mover->gotoAndStop(2); }},
+        {"drawing", [&] { shape->setDrawing(stage.library().drawing("blue")); }},
+        {"rectangle", [&] { box->setRect({0, 0, 8, 3}, Green); }},
+        {"parent's scale", [&] { parent->setScale(1.5); }},
+        {"parent's opacity", [&] { parent->setAlpha(0.5); }},
+        {"order", [&] { stage.root().setChildIndex(box, 0); }},
+        {"hidden", [&] { shape->setVisible(false); }},
+        {"moved to another parent", [&] { mover->addChild(parent->removeChild(child)); }},
+    };
+    rt::Compositor inc(rt::Stage::Width, rt::Stage::Height);
+    inc.compose(stage.root());
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        rt::Image before = inc.frame();
+        change();
+        inc.compose(stage.root());
+        rt::Compositor whole(rt::Stage::Width, rt::Stage::Height);
+        whole.composeWhole(stage.root());
+        EXPECT_TRUE(samePixels(inc.frame(), whole.frame()));
+        EXPECT_FALSE(samePixels(inc.frame(), before));
+    }
+}
+
+// Stage coordinates and pointer hits follow every change of the ancestors, however many
+// times they were asked before the change.
+TEST(Compositor, StageMatricesFollowTheirAncestors) {
+    rt::Stage stage;
+    FixtureAtlas atlas;
+    rt::Drawing red = atlas.add("red", solid(10, 10, Red));
+    auto* outer = static_cast<rt::MovieClip*>(stage.root().addChild(std::make_unique<rt::MovieClip>()));
+    auto* inner = static_cast<rt::MovieClip*>(outer->addChild(std::make_unique<rt::MovieClip>()));
+    auto* shape = inner->addChild(std::make_unique<rt::Shape>(&red));
+    auto* other = static_cast<rt::MovieClip*>(stage.root().addChild(std::make_unique<rt::MovieClip>()));
+    other->setPosition(400, 0);
+    auto near = [](rt::Point p, double x, double y) { return std::abs(p.x - x) < 1e-9 && std::abs(p.y - y) < 1e-9; };
+
+    // Where the shape's origin lands, and a stage point just inside its corner there.
+    struct Case { const char* what; std::function<void()> change; double x, y, insideX, insideY; };
+    const Case cases[] = {
+        {"as placed", [] {}, 0, 0, 1, 1},
+        {"outer moved", [&] { outer->setPosition(100, 50); }, 100, 50, 101, 51},
+        {"inner scaled", [&] { inner->setScale(2); }, 100, 50, 101, 51},
+        {"outer turned", [&] { outer->setRotation(90); }, 100, 50, 99, 51},
+        {"outer turned back", [&] { outer->setRotation(0); }, 100, 50, 101, 51},
+        {"shape moved", [&] { shape->setPosition(5, 5); }, 110, 60, 111, 61},
+        {"inner moved to another parent", [&] { other->addChild(outer->removeChild(inner)); }, 410, 10, 411, 11},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        EXPECT_TRUE(near(shape->localToGlobal({0, 0}), c.x, c.y));
+        EXPECT_TRUE(near(shape->globalToLocal({c.x, c.y}), 0, 0));
+        // The pointer finds the shape's clip where the shape now is, and not where it was.
+        EXPECT_EQ(stage.hitTarget({c.insideX, c.insideY}), shape->parent());
+    }
+    EXPECT_TRUE(near(shape->localToGlobal({1, 0}), 412, 10));  // inner's scale of 2 holds
+    EXPECT_EQ(stage.hitTarget({101, 51}), nullptr);
 }

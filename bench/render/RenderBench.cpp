@@ -51,6 +51,7 @@ struct Options {
 struct Figures {
     std::string name;
     double wholeNs = 0, smallNs = 0, wholeMemcpy = 0, smallMemcpy = 0;
+    double idleUs = 0;                       // a compose with nothing changed
     double oursOverPixman = -1;              // sprite scenes, when pixman is built in
     double tickMemcpy = -1, logicUs = -1;    // screens
 };
@@ -69,6 +70,13 @@ void measureCompose(rt::MovieClip& root, rt::DisplayObject* mover, int reps, Fig
     f.wholeMemcpy = bench::pairedRatio(whole, [&] { return g_copy.ns(); }, reps);
     for (int k = 0; k < reps; ++k) wholeNs.push_back(bench::timeNs(whole));
     f.wholeNs = bench::median(wholeNs);
+    std::vector<double> idle;
+    for (int k = 0; k < reps * 3; ++k)
+        idle.push_back(bench::timeNs([&] {
+            comp.compose(root);
+            bench::keep(comp.frame().pixels.data());
+        }) / 1000.0);
+    f.idleUs = bench::median(idle);
     if (!mover) return;
     comp.composeWhole(root);
     const double x0 = mover->x();
@@ -245,7 +253,8 @@ std::vector<Figures> screens(const Options& o) {
 
 nlohmann::json toJson(const Figures& f) {
     nlohmann::json j{{"name", f.name}, {"whole_frame_memcpy", f.wholeMemcpy}, {"small_change_memcpy", f.smallMemcpy},
-                     {"whole_frame_us", f.wholeNs / 1000.0}, {"small_change_us", f.smallNs / 1000.0}};
+                     {"whole_frame_us", f.wholeNs / 1000.0}, {"small_change_us", f.smallNs / 1000.0},
+                     {"idle_us", f.idleUs}};
     if (f.oursOverPixman >= 0) j["ours_over_pixman"] = f.oursOverPixman;
     if (f.tickMemcpy >= 0) j["tick_memcpy"] = f.tickMemcpy;
     if (f.logicUs >= 0) j["logic_us"] = f.logicUs;
@@ -284,12 +293,12 @@ int main(int argc, char** argv) {
         if (o.only.empty() || o.only == name) sprites.push_back(spriteScene(o, name, look));
     if (o.only.empty() || std::find(std::begin(kScreens), std::end(kScreens), o.only) != std::end(kScreens)) real = screens(o);
 
-    std::printf("%-12s %10s %10s %10s %10s %8s %9s %9s\n", "scene", "whole", "small", "whole us", "small us", "/pixman",
-                "tick", "logic us");
+    std::printf("%-12s %10s %10s %10s %10s %8s %8s %9s %9s\n", "scene", "whole", "small", "whole us", "small us", "idle us",
+                "/pixman", "tick", "logic us");
     for (const auto* list : {&sprites, &real})
         for (const Figures& f : *list) {
-            std::printf("%-12s %10.2f %10.3f %10.1f %10.2f", f.name.c_str(), f.wholeMemcpy, f.smallMemcpy, f.wholeNs / 1000,
-                        f.smallNs / 1000);
+            std::printf("%-12s %10.2f %10.3f %10.1f %10.2f %8.2f", f.name.c_str(), f.wholeMemcpy, f.smallMemcpy, f.wholeNs / 1000,
+                        f.smallNs / 1000, f.idleUs);
             if (f.oursOverPixman >= 0) std::printf(" %8.2f", f.oursOverPixman);
             else std::printf(" %8s", "-");
             if (f.tickMemcpy >= 0) std::printf(" %9.2f %9.1f", f.tickMemcpy, f.logicUs);

@@ -385,8 +385,17 @@ uint32_t nextCodePoint(const std::string& s, size_t& i) {
     return cp;
 }
 
+// Set when a piece is left out because its page is not at hand (yet): the frame is not whole.
+bool g_pageMissing = false;
+
+bool usable(const std::shared_ptr<const Image>& page) {
+    if (AtlasPages::use(*page)) return true;
+    g_pageMissing = true;
+    return false;
+}
+
 bool pieceItem(const Drawing& d, const Matrix& m, Item& it) {
-    if (!d.page || d.srcWidth <= 0 || d.srcHeight <= 0 || d.placement.isEmpty() || !AtlasPages::use(*d.page)) return false;
+    if (!d.page || d.srcWidth <= 0 || d.srcHeight <= 0 || d.placement.isEmpty() || !usable(d.page)) return false;
     it.kind = Item::Kind::Piece;
     it.page = &d.page;
     it.sx = d.srcX; it.sy = d.srcY; it.sw = d.srcWidth; it.sh = d.srcHeight;
@@ -440,7 +449,7 @@ void addText(const TextField& tf, const Matrix& m, int alpha, std::vector<Item>&
     if (!glyphAlpha) return;
     for (size_t n = 0; n < placed.size(); ++n) {
         const Glyph& g = *placed[n].g;
-        if (!g.page || g.width <= 0 || g.height <= 0 || !AtlasPages::use(*g.page)) continue;
+        if (!g.page || g.width <= 0 || g.height <= 0 || !usable(g.page)) continue;
         Item it;
         it.owner = &tf;
         it.sub = int(n) + 1;
@@ -528,10 +537,22 @@ void Compositor::composeWhole(const MovieClip& root) {
 }
 
 void Compositor::compose(const MovieClip& root) {
+    const uint64_t version = DisplayObject::treeVersion();
+    if (m_valid && m_shownWhole && m_shownRoot == &root && m_shownVersion == version) {
+        // Nothing changed: nothing to compose. The pages in the tree are still in use.
+        m_dirty.clear();
+        keepPages(root);
+        AtlasPages::endFrame();
+        return;
+    }
     std::swap(m_items, m_previous);
     m_items.clear();
+    g_pageMissing = false;
     // The root's own transform is not applied, as in DisplayObject::stageMatrix.
     if (root.visible() && root.alpha() > 0) collect(root, Matrix{double(m_scale), 0, 0, double(m_scale), 0, 0}, root.alpha(), m_items);
+    m_shownRoot = &root;
+    m_shownVersion = version;
+    m_shownWhole = !g_pageMissing;
 
     const IRect whole{0, 0, m_frame.width, m_frame.height};
     std::vector<IRect> rects;
@@ -636,12 +657,14 @@ Image Compositor::render(const DisplayObject& object, const Rect& area, double s
     return out;
 }
 
-int Compositor::drawnAlpha(const Shape& shape, Point stagePoint) {
+int Compositor::drawnAlpha(const Shape& shape, Point stagePoint) { return drawnAlpha(shape, stagePoint, shape.stageMatrix()); }
+
+int Compositor::drawnAlpha(const Shape& shape, Point stagePoint, const Matrix& stageMatrix) {
     // On the stage's frame grid, so a 2x frame is hit where it is drawn too.
     Stage* stage = Stage::current();
     double s = stage ? stage->compositor().pixelScale() : 1;
     Item it;
-    if (!shapeItem(shape, Matrix{s, 0, 0, s, 0, 0} * shape.stageMatrix(), it)) return 0;
+    if (!shapeItem(shape, Matrix{s, 0, 0, s, 0, 0} * stageMatrix, it)) return 0;
     if (!std::isfinite(stagePoint.x) || !std::isfinite(stagePoint.y)) return 0;
     // A hair of slack: a point mapped to local coordinates and back lands in the same pixel.
     int64_t x = int64_t(std::floor(stagePoint.x * s + 1e-7)), y = int64_t(std::floor(stagePoint.y * s + 1e-7));

@@ -47,6 +47,7 @@ public:
     // Alpha (0-255) of the shape's own drawing as the stage's compositor draws it into the
     // frame pixel that holds stagePoint, before the shape's opacity: what pixel hits read.
     static int drawnAlpha(const Shape& shape, Point stagePoint);
+    static int drawnAlpha(const Shape& shape, Point stagePoint, const Matrix& stageMatrix);  // with the shape's stage matrix at hand
 
     struct Item;                                          // one draw item (defined in the .cpp)
 
@@ -60,6 +61,10 @@ private:
     int m_width, m_height;                                // the stage, in stage units
     int m_scale = 1;
     bool m_valid = false;                                 // the frame holds the previous item list
+    // What the frame shows: the tree at this version, every page in it at hand.
+    const MovieClip* m_shownRoot = nullptr;
+    uint64_t m_shownVersion = 0;
+    bool m_shownWhole = false;                            // no piece waited for its page
 };
 
 }  // namespace rt

@@ -27,20 +27,24 @@ std::string DisplayObject::path() const {
     return out;
 }
 
-void DisplayObject::setX(double v) { m_transform.x = v; m_timelineOwnsTransform = false; }
-void DisplayObject::setY(double v) { m_transform.y = v; m_timelineOwnsTransform = false; }
-void DisplayObject::setPosition(double x, double y) { m_transform.x = x; m_transform.y = y; m_timelineOwnsTransform = false; }
-void DisplayObject::setScaleX(double v) { m_transform.scaleX = v; m_timelineOwnsTransform = false; }
-void DisplayObject::setScaleY(double v) { m_transform.scaleY = v; m_timelineOwnsTransform = false; }
-void DisplayObject::setScale(double v) { m_transform.scaleX = m_transform.scaleY = v; m_timelineOwnsTransform = false; }
-void DisplayObject::setRotation(double d) { m_transform.rotation = d; m_timelineOwnsTransform = false; }
-void DisplayObject::setAlpha(double v) { m_transform.alpha = v; m_timelineOwnsTransform = false; }
-void DisplayObject::setTransform(const Transform& t) { m_transform = t; m_timelineOwnsTransform = false; }
+void DisplayObject::setX(double v) { Transform t = m_transform; t.x = v; setTransform(t); }
+void DisplayObject::setY(double v) { Transform t = m_transform; t.y = v; setTransform(t); }
+void DisplayObject::setPosition(double x, double y) { Transform t = m_transform; t.x = x; t.y = y; setTransform(t); }
+void DisplayObject::setScaleX(double v) { Transform t = m_transform; t.scaleX = v; setTransform(t); }
+void DisplayObject::setScaleY(double v) { Transform t = m_transform; t.scaleY = v; setTransform(t); }
+void DisplayObject::setScale(double v) { Transform t = m_transform; t.scaleX = t.scaleY = v; setTransform(t); }
+void DisplayObject::setRotation(double d) { Transform t = m_transform; t.rotation = d; setTransform(t); }
+void DisplayObject::setAlpha(double v) { Transform t = m_transform; t.alpha = v; setTransform(t); }
+void DisplayObject::setTransform(const Transform& t) { assignTransform(t); m_timelineOwnsTransform = false; }
 
+// Parents first, as the compositor multiplies them, so that hits use the very matrix drawn.
 Matrix DisplayObject::stageMatrix() const {
-    Matrix m = localMatrix();
+    if (m_stageVersion == s_treeVersion) return m_stage;
     Stage* s = Stage::current();
-    for (const MovieClip* p = m_parent; p && !(s && p == &s->root()); p = p->parent()) m = p->localMatrix() * m;
+    Matrix m = localMatrix();
+    if (m_parent && !(s && m_parent == &s->root())) m = m_parent->stageMatrix() * m;
+    m_stage = m;
+    m_stageVersion = s_treeVersion;
     return m;
 }
 

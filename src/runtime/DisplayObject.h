@@ -1,6 +1,7 @@
 // Base of everything in the display tree: name, parent, transform, visibility, opacity,
 // the mouse-enabled switch, bounds and hit tests. Containers and timelines are MovieClip's.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -43,15 +44,26 @@ public:
     void setScale(double v);
     void setRotation(double degrees);
     void setAlpha(double v);
-    void setVisible(bool v) { m_visible = v; }
+    void setVisible(bool v) {
+        if (v != m_visible) treeChanged();
+        m_visible = v;
+    }
     const Transform& transform() const { return m_transform; }
     void setTransform(const Transform& t);                 // also ends timeline control of the transform
 
     bool mouseEnabled() const { return m_mouseEnabled; }   // whether the object itself takes pointer events
     void setMouseEnabled(bool v) { m_mouseEnabled = v; }
 
-    Matrix localMatrix() const { return m_transform.matrix(); }
-    Matrix stageMatrix() const;                            // own coordinates -> stage coordinates
+    Matrix localMatrix() const {
+        if (!m_localValid) {
+            m_local = m_transform.matrix();
+            m_localValid = true;
+        }
+        return m_local;
+    }
+    // Own coordinates -> stage coordinates, kept until anything in a tree changes, so that
+    // hit tests and events of one tick share it.
+    Matrix stageMatrix() const;
     Point localToGlobal(Point p) const { return stageMatrix().apply(p); }
     Point globalToLocal(Point p) const { return stageMatrix().inverted().apply(p); }
     double worldAlpha() const;                             // product of alphas up to the root
@@ -62,6 +74,8 @@ public:
     Rect stageBounds() const { return stageMatrix().mapRect(localBounds()); }
     // Whether the object's own drawing (not its children) covers a point of its own coordinates.
     virtual bool hitsOwnDrawing(Point local) const { (void)local; return false; }
+    // The same for a stage point: what the pointer dispatch asks.
+    virtual bool hitsOwnDrawingAt(Point stagePoint) const { return hitsOwnDrawing(globalToLocal(stagePoint)); }
     // Width and height of the displayed bounds in the parent's coordinates.
     double width() const;
     double height() const;
@@ -74,15 +88,32 @@ public:
     const ChildDef* placedBy() const { return m_placedBy; }
     bool timelineOwnsTransform() const { return m_timelineOwnsTransform; }
 
+    // Counts every change of what display trees show (transforms, visibility, children,
+    // drawings, texts): equal counts, the same picture. Stage matrices and the compositor
+    // rely on it, so every such change must call treeChanged().
+    static uint64_t treeVersion() { return s_treeVersion; }
+    static void treeChanged() { ++s_treeVersion; }
+
 protected:
-    void setTimelineTransform(const Transform& t) { m_transform = t; }
+    void setTimelineTransform(const Transform& t) { assignTransform(t); }
 
 private:
     friend class MovieClip;
     DisplayKind m_kind;
     std::string m_name;
+    void assignTransform(const Transform& t) {
+        if (t == m_transform) return;
+        m_transform = t;
+        m_localValid = false;
+        treeChanged();
+    }
+
+    static inline uint64_t s_treeVersion = 1;
     MovieClip* m_parent = nullptr;
     Transform m_transform;
+    mutable Matrix m_local, m_stage;
+    mutable bool m_localValid = false;
+    mutable uint64_t m_stageVersion = 0;                  // the tree version m_stage was made at
     bool m_visible = true;
     bool m_mouseEnabled = true;
     const ChildDef* m_placedBy = nullptr;

@@ -30,6 +30,7 @@ MovieClip::MovieClip(const SymbolDef* def) : DisplayObject(DisplayKind::Clip), m
 MovieClip::~MovieClip() {
     // Children die first, while this clip is still a whole MovieClip.
     m_children.clear();
+    treeChanged();
 }
 
 void MovieClip::initFromSymbol() {
@@ -50,6 +51,7 @@ DisplayObject* MovieClip::addChildAt(std::unique_ptr<DisplayObject> child, int i
     DisplayObject* raw = child.get();
     raw->m_parent = this;
     m_children.insert(m_children.begin() + index, std::move(child));
+    treeChanged();
     Event e{Events::Added, raw, raw};
     raw->dispatchEvent(e);
     return raw;
@@ -71,6 +73,7 @@ std::unique_ptr<DisplayObject> MovieClip::removeChild(DisplayObject* child) {
     std::unique_ptr<DisplayObject> out = std::move(*it);
     m_children.erase(it);
     out->m_parent = nullptr;
+    treeChanged();
     if (wasOnStage) dispatchRemovedFromStage(out.get());
     return out;
 }
@@ -99,6 +102,7 @@ void MovieClip::setChildIndex(DisplayObject* child, int index) {
     m_children.erase(m_children.begin() + from);
     index = std::clamp(index, 0, numChildren());
     m_children.insert(m_children.begin() + index, std::move(c));
+    treeChanged();
 }
 
 bool MovieClip::contains(const DisplayObject* d) const {
@@ -239,7 +243,7 @@ void MovieClip::placeTimelineChildren(int frame) {
         for (auto& c : m_children)
             if (c->m_placedBy == &def) { existing = c.get(); break; }
         if (existing) {
-            if (existing->m_timelineOwnsTransform && def.keyframes.size() > 1) existing->m_transform = def.transformAt(frame);
+            if (existing->m_timelineOwnsTransform && def.keyframes.size() > 1) existing->assignTransform(def.transformAt(frame));
             continue;
         }
         std::unique_ptr<DisplayObject> made;
@@ -259,9 +263,9 @@ void MovieClip::placeTimelineChildren(int frame) {
         if (!made) continue;  // a missing symbol or drawing is skipped; the library check catches it
         made->m_name = def.instanceName;
         made->m_placedBy = &def;
-        made->m_transform = def.transformAt(frame);
+        made->assignTransform(def.transformAt(frame));
         made->m_timelineOwnsTransform = true;
-        made->m_visible = def.visible;
+        made->m_visible = def.visible;  // not yet in a tree: insertTimelineChild counts the change
         insertTimelineChild(std::move(made), d);
     }
 }

@@ -12,6 +12,15 @@ Rect Shape::localBounds() const {
 }
 
 // The pixel the compositor draws there, so a hit never disagrees with what the player sees.
-bool Shape::hitsOwnDrawing(Point local) const { return Compositor::drawnAlpha(*this, localToGlobal(local)) > 0; }
+bool Shape::hitsOwnDrawing(Point local) const { return hitsOwnDrawingAt(localToGlobal(local)); }
+
+bool Shape::hitsOwnDrawingAt(Point stagePoint) const {
+    const Matrix m = stageMatrix();
+    // Nothing is drawn farther than a pixel outside the bounds: most shapes end here.
+    Rect b = m.mapRect(localBounds());
+    if (!(stagePoint.x >= b.x - 1 && stagePoint.y >= b.y - 1 && stagePoint.x < b.right() + 1 && stagePoint.y < b.bottom() + 1))
+        return false;
+    return Compositor::drawnAlpha(*this, stagePoint, m) > 0;
+}
 
 }  // namespace rt

@@ -17,11 +17,19 @@ public:
     const Drawing* drawing() const { return m_drawing; }
     const Rect& rect() const { return m_rect; }            // solid rectangle, when there is no drawing
     uint32_t color() const { return m_color; }             // 0xAARRGGBB of the solid rectangle
-    void setDrawing(const Drawing* d) { m_drawing = d; }
-    void setRect(Rect r, uint32_t color) { m_rect = r; m_color = color; }
+    void setDrawing(const Drawing* d) {
+        if (d != m_drawing) treeChanged();
+        m_drawing = d;
+    }
+    void setRect(Rect r, uint32_t color) {
+        treeChanged();
+        m_rect = r;
+        m_color = color;
+    }
 
     Rect localBounds() const override;
     bool hitsOwnDrawing(Point local) const override;       // drawn pixels with alpha above zero
+    bool hitsOwnDrawingAt(Point stagePoint) const override;
 
 private:
     const Drawing* m_drawing = nullptr;

@@ -21,6 +21,7 @@ Stage* g_current = nullptr;
 Stage::Stage(Platform platform) : m_platform(platform), m_compositor(Width, Height) {
     m_previous = g_current;
     g_current = this;
+    DisplayObject::treeChanged();  // stage matrices end at the current stage's root
     m_root = std::make_unique<MovieClip>(nullptr);
     m_root->setName("root");
     m_scripts.clear();  // the root's frame 1 has nothing to run
@@ -32,6 +33,7 @@ Stage::~Stage() {
     m_disposed.clear();
     for (Timer* t : m_timers) t->stop();
     g_current = m_previous;
+    DisplayObject::treeChanged();
 }
 
 Stage* Stage::current() { return g_current; }
@@ -180,7 +182,7 @@ namespace {
 
 bool subtreeDrawsAt(const DisplayObject& o, Point stagePoint) {
     if (!o.visible()) return false;
-    if (o.kind() != DisplayKind::Clip) return o.hitsOwnDrawing(o.globalToLocal(stagePoint));
+    if (o.kind() != DisplayKind::Clip) return o.hitsOwnDrawingAt(stagePoint);
     auto& mc = static_cast<const MovieClip&>(o);
     for (int i = mc.numChildren() - 1; i >= 0; --i)
         if (subtreeDrawsAt(*mc.getChildAt(i), stagePoint)) return true;
@@ -200,7 +202,7 @@ DisplayObject* findTarget(MovieClip& clip, Point p) {
                 continue;
             }
             if (DisplayObject* t = findTarget(*mc, p)) return t;
-        } else if (clip.mouseEnabled() && c->hitsOwnDrawing(c->globalToLocal(p))) {
+        } else if (clip.mouseEnabled() && c->hitsOwnDrawingAt(p)) {
             return &clip;
         }
     }

@@ -13,9 +13,15 @@ public:
     explicit TextField(TextStyle style) : DisplayObject(DisplayKind::Text), m_style(std::move(style)), m_text(m_style.text) {}
 
     const std::string& text() const { return m_text; }
-    void setText(std::string text) { m_text = std::move(text); }
+    void setText(std::string text) {
+        if (text != m_text) treeChanged();
+        m_text = std::move(text);
+    }
     const TextStyle& style() const { return m_style; }
-    void setStyle(TextStyle style) { m_style = std::move(style); }
+    void setStyle(TextStyle style) {
+        treeChanged();
+        m_style = std::move(style);
+    }
 
     Rect localBounds() const override { return {0, 0, m_style.width, m_style.height}; }
     // Text fields take the pointer over their whole box.

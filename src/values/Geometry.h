@@ -68,6 +68,7 @@ struct Transform {
     double x = 0, y = 0, scaleX = 1, scaleY = 1, rotation = 0, alpha = 1;
 
     Matrix matrix() const {
+        if (rotation == 0) return {scaleX, 0, 0, scaleY, x, y};  // the common case, without trigonometry
         double r = rotation * M_PI / 180.0, cs = std::cos(r), sn = std::sin(r);
         return {cs * scaleX, sn * scaleX, -sn * scaleY, cs * scaleY, x, y};
     }
