@@ -83,6 +83,38 @@ TEST(DesktopWindow, LetterboxesTheStageAndMapsThePointerBack) {
     EXPECT_FALSE(win->pollEvents(nullptr));
 }
 
+// The window hands the game its keys and keeps the rest; Escape in fullscreen only leaves
+// fullscreen, and in a window it goes to the game (which asks whether to quit).
+TEST(DesktopWindow, KeysGoToTheGameAndEscapeLeavesFullscreenFirst) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    std::string error;
+    auto win = rt::SdlWindow::open("test", 800, 600, &error);
+    if (!win) GTEST_SKIP() << "no SDL video: " << error;
+    auto push = [](SDL_Keycode sym, Uint16 mod = KMOD_NONE) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = sym;
+        e.key.keysym.mod = mod;
+        SDL_PushEvent(&e);
+    };
+    std::vector<std::string> heard;
+    auto keys = [&](rt::KeyPress k) { heard.push_back(rt::keyName(k)); };
+    push(SDLK_ESCAPE);
+    push(SDLK_TAB, KMOD_LSHIFT);
+    push(SDLK_a);
+    push(SDLK_RETURN);
+    push(SDLK_DOWN);
+    ASSERT_TRUE(win->pollEvents(nullptr, keys));
+    EXPECT_EQ(heard, (std::vector<std::string>{"Escape", "Shift+Tab", "Enter", "Down"}));
+    heard.clear();
+    win->toggleFullscreen();
+    if (!win->isFullscreen()) GTEST_SKIP() << "this video driver has no fullscreen";
+    push(SDLK_ESCAPE);
+    win->pollEvents(nullptr, keys);
+    EXPECT_FALSE(win->isFullscreen());
+    EXPECT_TRUE(heard.empty()) << heard.front();
+}
+
 // The program started under a virtual X display for N frames, with its standard output and
 // error read back.
 struct DesktopRun {

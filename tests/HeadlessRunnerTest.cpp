@@ -17,6 +17,8 @@
 #include "TakeReports.h"
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
+#include "app/Paths.h"
+#include "app/Settings.h"
 #include "values/ImageCodec.h"
 #include "runtime/LocalStore.h"
 #include "shell/Main.h"
@@ -73,6 +75,11 @@ TEST(HeadlessRunner, ScriptLinesAndTheirErrors) {
                                     {"move 1 inf", false, "move needs X Y"},
                                     {"move -4.5 600", true, ""},
                                     {"dance 1 2", false, "unknown command 'dance'"},
+                                    {"key Tab", true, ""},
+                                    {"key Shift+Tab", true, ""},
+                                    {"key Shift+Enter", false, "key needs one of Tab, Shift+Tab"},
+                                    {"key F1", false, "key needs one of"},
+                                    {"key", false, "key needs one of"},
                                     {"click Preloader.nothing", false, "click: nothing at 'Preloader.nothing'"},
                                     {"click Preloader.ghost", false, "cannot be hit"},
                                     {"until Preloader.never 2", false, "did not appear within 2 ticks"},
@@ -313,3 +320,16 @@ TEST(Program, TermClosesTheDesktopGameAtOnceAndCleanly) {
 #endif
 
 }  // namespace
+
+// The help is where a player looks for what the game reads and writes: every key the window
+// takes, every key of the settings file with its default, and the folder of the save.
+TEST(Program, HelpNamesTheKeysTheSettingsAndTheSaveFolder) {
+    const std::string u = CommandLine::usage();
+    for (const char* says : {"F11", "Alt+Enter", "Escape", "settings.json", "Nestmum2SO.json"})
+        EXPECT_NE(u.find(says), std::string::npos) << says << "\n" << u;
+    const nlohmann::json defaults = Settings::defaultsJson();
+    for (auto it = defaults.begin(); it != defaults.end(); ++it)
+        EXPECT_NE(u.find("  " + it.key() + " "), std::string::npos) << it.key() << "\n" << u;
+    EXPECT_NE(u.find(paths::userDataDir()), std::string::npos) << u;
+    EXPECT_EQ(u.find(Settings{}.analyticsPublisherKey), std::string::npos) << "the publisher key is not printed";
+}

@@ -227,6 +227,31 @@ TEST_F(StartupScreens, ConfirmationExitsAfterTheNoticeAndTheFlush) {
     EXPECT_EQ(main().window("Confirmation"), nullptr);
 }
 
+// Escape asks whether to quit over the screen in play, on top of it, and Escape again takes
+// the question away; the other keys leave it alone.
+TEST_F(StartupScreens, EscapeOpensAndClosesTheExitConfirmation) {
+    startGame();
+    std::string error;
+    ASSERT_TRUE(runner->runLine("until Preloader.bPlay 400", &error)) << error;
+    for (const char* k : {"Tab", "Enter", "Space", "Left", "Right", "Up", "Down", "Shift+Tab"}) {
+        ASSERT_TRUE(runner->runLine(std::string("key ") + k, &error)) << error;
+        ticks(1);
+    }
+    EXPECT_EQ(main().window("Confirmation"), nullptr);
+    ASSERT_TRUE(runner->runLine("key Escape", &error)) << error;
+    EXPECT_EQ(main().window("Confirmation"), nullptr) << "heard in the next tick";
+    ticks(1);
+    rt::MovieClip* w = main().window("Confirmation");
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(stage().root().getChildAt(stage().root().numChildren() - 1), w) << "over every other window";
+    EXPECT_TRUE(runner->hitPoint(runner->find("Confirmation.bExit"))) << "its buttons take the pointer";
+    ASSERT_TRUE(runner->runLine("key Escape", &error)) << error;
+    ticks(1);
+    EXPECT_EQ(main().window("Confirmation"), nullptr);
+    EXPECT_NE(main().window("Preloader"), nullptr) << "the screen below plays on";
+    EXPECT_FALSE(runner->system().exitRequested());
+}
+
 // Every more-games button of the game opens its page on the click: the press alone opens
 // nothing, the release over the button opens the page once, with one click sound.
 TEST_F(StartupScreens, MoreGamesOpensOnTheClickOnEveryScreen) {

@@ -2,7 +2,13 @@
 // replay, choosing steps, the click sound, and the album button with its popup.
 #include "StartupScreensTestSupport.h"
 
+#include "runtime/Compositor.h"
 #include "runtime/LocalStore.h"
+#include "runtime/Shape.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
 
 namespace {
 
@@ -132,4 +138,63 @@ TEST_F(TaskList, LockedAlbumIgnoresThePointer) {
     press("Task.oAlbum");
     EXPECT_EQ(main().state, Main::State::STATE_PRELOADER);
     EXPECT_EQ(count(started(), "click.wav"), 0);
+}
+
+namespace {
+
+// Relative luminance of an sRGB colour, 0 for black to 1 for white.
+double luminance(uint32_t argb) {
+    auto channel = [](uint32_t v) {
+        const double c = double(v & 0xFF) / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(argb >> 16) + 0.7152 * channel(argb >> 8) + 0.0722 * channel(argb);
+}
+
+double contrast(uint32_t a, uint32_t b) {
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The first drawing of the named art inside o, in any of its colour variants.
+const rt::DisplayObject* drawingNamed(const rt::DisplayObject* o, const std::string& art) {
+    if (!o) return nullptr;
+    if (o->kind() == rt::DisplayKind::Shape) return o->placedBy() && o->placedBy()->ref.rfind(art, 0) == 0 ? o : nullptr;
+    if (o->kind() != rt::DisplayKind::Clip) return nullptr;
+    auto* c = static_cast<const rt::MovieClip*>(o);
+    for (int i = 0; i < c->numChildren(); ++i)
+        if (const rt::DisplayObject* d = drawingNamed(c->getChildAt(i), art)) return d;
+    return nullptr;
+}
+
+}  // namespace
+
+// The label of a step not open yet is read on the grey card as well as an open one: its
+// letters, as drawn on the stage, stand out from the card by at least 4.5 to 1.
+TEST_F(TaskList, LockedCardLabelsAreReadable) {
+    showTask(true, 1, false);
+    rt::Compositor& c = stage().compositor();
+    c.compose(stage().root());
+    const rt::Image& frame = c.frame();
+    for (int n = 2; n <= 4; ++n) {
+        SCOPED_TRACE("step " + std::to_string(n));
+        ASSERT_EQ(frameOf(step(n)), 1);
+        const rt::DisplayObject* label = drawingNamed(runner->find(step(n)), "task/label" + std::to_string(n));
+        ASSERT_TRUE(label);
+        const rt::Rect r = label->stageBounds();
+        // The card behind the letters is the colour most often seen in the label's box; the
+        // letters' own colour is the one seen there that is furthest from it in luminance.
+        std::map<uint32_t, int> seen;
+        for (int y = int(r.y); y < int(r.y + r.height); ++y)
+            for (int x = int(r.x); x < int(r.x + r.width); ++x) ++seen[frame.pixel(x, y) | 0xFF000000u];
+        ASSERT_FALSE(seen.empty());
+        uint32_t card = seen.begin()->first;
+        for (const auto& [colour, count] : seen)
+            if (count > seen[card]) card = colour;
+        uint32_t letters = card;
+        for (const auto& [colour, count] : seen)
+            if (count >= 20 && std::abs(luminance(colour) - luminance(card)) > std::abs(luminance(letters) - luminance(card)))
+                letters = colour;
+        EXPECT_GE(contrast(letters, card), 4.5) << std::hex << "letters " << letters << " on " << card;
+    }
 }

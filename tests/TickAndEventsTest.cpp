@@ -52,6 +52,25 @@ TEST_F(StageTest, OneTickRunsInputAdvanceEnterFrameScriptsInOrder) {
     EXPECT_EQ(log, expected);
 }
 
+// A key is an input event like a press: heard on the stage in the input phase, before
+// clips advance, in the order it came among the pointer events.
+TEST_F(StageTest, KeysAreDispatchedInTheInputPhaseInTheirOrder) {
+    rt::MovieClip* player = add("Player", "p");
+    rt::MovieClip* button = add("Button", "b", 300, 0);
+    button->stop();
+    button->addEventListener(rt::Events::MouseDown, [&](rt::Event&) { log.push_back("press"); });
+    stage.addEventListener(rt::Events::KeyDown, [&](rt::Event& e) {
+        log.push_back(rt::keyName(e.key) + " at frame " + std::to_string(player->currentFrame()));
+    });
+    stage.addEnterFrameListener([&] { log.push_back("enterFrame"); });
+    stage.keyDown({rt::Key::Tab, true});
+    stage.pointerDown(310, 10);
+    stage.keyDown({rt::Key::Enter});
+    EXPECT_TRUE(log.empty()) << "nothing is heard before the tick";
+    stage.runFrame();
+    EXPECT_EQ(log, (std::vector<std::string>{"Shift+Tab at frame 1", "press", "Enter at frame 1", "enterFrame"}));
+}
+
 TEST_F(StageTest, PlayingClipsWrapAndNewChildrenWaitATick) {
     rt::MovieClip* p = add("Player", "p");
     std::vector<int> frames;

@@ -1,11 +1,22 @@
 // Parsing of the program's flags; errors are collected for a clear message.
 #include "app/CommandLine.h"
 
+#include "app/Paths.h"
+#include "app/Settings.h"
 #include "runtime/MessageText.h"
+
+#include <algorithm>
 
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+
+namespace {
+// The folder as this player has it, or the rule that finds it when no home is known.
+std::string displayedPath(const std::string& found, const char* rule) {
+    return found.empty() ? std::string(rule) : rt::MessageText::shown(found, 200);
+}
+}  // namespace
 
 CommandLine CommandLine::parse(int argc, char** argv) {
     CommandLine c;
@@ -51,15 +62,33 @@ CommandLine CommandLine::parse(int argc, char** argv) {
 }
 
 std::string CommandLine::usage() {
-    return "usage: nestmum2 [flags]\n"
-           "  (no flags)            play the game in a window\n"
-           "  --headless --script FILE\n"
-           "                        run the game without a window, playing the script FILE\n"
-           "  --save-dir DIR        keep the save file in DIR instead of the user data folder\n"
-           "  --settings FILE       read settings from FILE instead of the user config folder\n"
-           "  --seed N              seed of the random source (default 1)\n"
-           "  --assets DIR          folder of the asset pack (default: assets/ next to the program)\n"
-           "  --frames N            quit after N frames (smoke tests)\n"
-           "  --list-assets         print the symbols and sounds of the asset pack as JSON\n"
-           "  --help                show this text\n";
+    std::string u =
+        "usage: nestmum2 [flags]\n"
+        "  (no flags)            play the game in a window\n"
+        "  --headless --script FILE\n"
+        "                        run the game without a window, playing the script FILE\n"
+        "  --save-dir DIR        keep the save file in DIR instead of the user data folder\n"
+        "  --settings FILE       read settings from FILE instead of the user config folder\n"
+        "  --seed N              seed of the random source (default 1)\n"
+        "  --assets DIR          folder of the asset pack (default: assets/ next to the program)\n"
+        "  --frames N            quit after N frames (smoke tests)\n"
+        "  --list-assets         print the symbols and sounds of the asset pack as JSON\n"
+        "  --help                show this text\n"
+        "\n"
+        "keys in the window:\n"
+        "  F11, Alt+Enter        fullscreen on or off\n"
+        "  Escape                leave fullscreen; in a window, ask whether to quit (Escape again: stay)\n"
+        "\n"
+        "settings file (JSON object; every key optional, a missing file means the defaults):\n"
+        "  " + displayedPath(Settings::defaultPath(), "$XDG_CONFIG_HOME/nestmum2/settings.json") + "\n";
+    const nlohmann::json defaults = Settings::defaultsJson();
+    for (auto it = defaults.begin(); it != defaults.end(); ++it) {
+        std::string key = "  " + it.key();
+        key.resize(std::max<size_t>(key.size() + 1, 24), ' ');
+        // The publisher key is a credential of the installation, so its default is not shown.
+        u += key + (it.key() == "analyticsPublisherKey" ? std::string("(the portal's key)") : it.value().dump()) + "\n";
+    }
+    u += "\nsave folder (the album and the unlocked steps, Nestmum2SO.json):\n"
+         "  " + displayedPath(paths::userDataDir(), "$XDG_DATA_HOME/nestmum2") + "\n";
+    return u;
 }

@@ -67,7 +67,7 @@ int runDesktop(const CommandLine& cmd) {
         }
     };
     while (true) {
-        if (!window->pollEvents(sink) || system.exitRequested() || shutdown::requested()) break;
+        if (!window->pollEvents(sink, [&stage](rt::KeyPress k) { stage.keyDown(k); }) || system.exitRequested() || shutdown::requested()) break;
         bool done = false;
         for (int due = clock.ticksDue(nowMs()); due > 0; --due) {
             session.tick();

@@ -1,6 +1,8 @@
 // Script execution, dumps and screenshots of the headless runner.
 #include "app/HeadlessRunner.h"
 
+#include "values/Key.h"
+
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -130,6 +132,7 @@ bool HeadlessRunner::runLine(const std::string& raw, std::string* error) {
     case ScriptLine::Kind::Move: s.pointerMove(line.x, line.y); return true;
     case ScriptLine::Kind::Press: s.pointerDown(line.x, line.y); return true;
     case ScriptLine::Kind::Release: s.pointerUp(line.x, line.y); return true;
+    case ScriptLine::Kind::Key: s.keyDown(*rt::keyFromName(line.word)); return true;
     case ScriptLine::Kind::Click: return click(line.word, error);
     case ScriptLine::Kind::Until:
         for (int i = 0; i < line.ticks && !shutdown::requested(); ++i) {

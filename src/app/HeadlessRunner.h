@@ -6,6 +6,8 @@
 //   tick N              advance N ticks
 //   move X Y | press X Y | release X Y
 //                       pointer events in stage coordinates, dispatched in the next tick
+//   key NAME            a key press (Tab, Shift+Tab, Enter, Space, Escape, Left, Right, Up,
+//                       Down), dispatched in the next tick among the pointer events
 //   click PATH          move to a point where the clip at PATH is hit, press and release
 //                       there, then one tick passes in which the click is dispatched
 //   until PATH N        tick until PATH exists (at most N ticks; an error after that)

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "runtime/MessageText.h"
+#include "values/Key.h"
 
 namespace {
 
@@ -57,6 +58,13 @@ ScriptLine ScriptLine::parse(const std::string& raw) {
     if (cmd == "move" || cmd == "press" || cmd == "release") {
         if (!need(2) || !parseCoordinate(w[1], l.x) || !parseCoordinate(w[2], l.y)) return invalid(cmd + " needs X Y, two numbers");
         l.kind = cmd == "move" ? Kind::Move : cmd == "press" ? Kind::Press : Kind::Release;
+        return l;
+    }
+    if (cmd == "key") {
+        if (!need(1) || !rt::keyFromName(w[1]))
+            return invalid("key needs one of Tab, Shift+Tab, Enter, Space, Escape, Left, Right, Up, Down");
+        l.kind = Kind::Key;
+        l.word = w[1];
         return l;
     }
     if (cmd == "until") {

@@ -22,6 +22,7 @@
 #include "platform/web/WebDisplay.h"
 #include "platform/web/WebPackStream.h"
 #include "platform/web/WebPage.h"
+#include "platform/web/WebKeys.h"
 #include "platform/web/WebPointer.h"
 #include "platform/web/WebStore.h"
 #include "platform/web/WebSystem.h"
@@ -54,7 +55,8 @@ public:
           m_system(m_packs),
           m_pointer(rt::Stage::Width, rt::Stage::Height,
                     [this](web::PointerKind k, double x, double y) { pointer(k, x, y); },
-                    [this] { m_audio.unlock(); }) {
+                    [this] { m_audio.unlock(); }),
+          m_keys([this](rt::KeyPress k) { key(k); }) {
         rt::setReportSink([this](const std::string& line) { heard(line); });
         m_page.onVisibility([this](bool hidden) { setHidden(hidden); });
         m_page.onLeave([this] { save(); });
@@ -82,6 +84,7 @@ private:
     void applySettings(const std::string& text);
     void installStreamedPacks();
     void pointer(web::PointerKind kind, double x, double y);
+    void key(rt::KeyPress k);
     void setHidden(bool hidden);
     void save();
     void showRecordNotice();
@@ -96,6 +99,7 @@ private:
     web::WebStore m_store;
     web::WebSystem m_system;
     web::WebPointer m_pointer;
+    web::WebKeys m_keys;
     std::unique_ptr<GameSession> m_session;
     std::string m_shownNotice;  // the record's notice already on the page
     std::string m_shownReport;  // the latest reported line on the page
@@ -230,6 +234,10 @@ void WebApp::pointer(web::PointerKind kind, double x, double y) {
 
 // Hidden: no ticks and no sound. Shown again: the game goes on from the tick it was on,
 // without making up for the time away. Hiding is also the last moment a phone gives.
+void WebApp::key(rt::KeyPress k) {
+    if (m_session && !m_hidden) m_session->stage().keyDown(k);
+}
+
 void WebApp::setHidden(bool hidden) {
     if (hidden == m_hidden) return;
     m_hidden = hidden;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "values/Geometry.h"
+#include "values/Key.h"
 
 namespace rt {
 
@@ -15,6 +16,7 @@ inline const std::string Click = "click";              // press and release on t
 inline const std::string MouseMove = "mouseMove";      // pointer moved over the target; bubbles
 inline const std::string MouseOver = "mouseOver";      // pointer entered the object or a child of it; does not bubble
 inline const std::string MouseOut = "mouseOut";        // pointer left the object and all its children; does not bubble
+inline const std::string KeyDown = "keyDown";          // a key was pressed; heard on the stage
 inline const std::string Added = "added";              // the object was added to a parent
 inline const std::string RemovedFromStage = "removedFromStage";  // the object, or an ancestor, left the display tree
 inline const std::string EnterFrame = "enterFrame";    // once per tick, after clips advance
@@ -31,6 +33,7 @@ struct Event {
     DisplayObject* target = nullptr;         // object the event happened to
     DisplayObject* currentTarget = nullptr;  // object whose listener is running
     Point stagePoint;                        // pointer position in stage coordinates
+    KeyPress key;                            // the key pressed (keyDown only)
     bool propagationStopped = false;
 
     void stopPropagation() { propagationStopped = true; }

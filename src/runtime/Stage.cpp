@@ -69,7 +69,7 @@ void Stage::runFrame() {
 
     // Input: sounds that ended and timers that came due are told first (SoundManager's end
     // notices, the window manager's memory timer: TickAndEventsTest.TimerRepeatsOnTheStageClock);
-    // then each pointer event that arrived since the last tick is dispatched in its order,
+    // then each pointer and key event that arrived since the last tick is dispatched in its order,
     // its frame scripts run right after it (TickAndEventsTest.OneTickRunsInput...).
     m_phase = FramePhase::Input;
     {
@@ -80,11 +80,11 @@ void Stage::runFrame() {
         for (Timer* t : timers)
             if (std::find(m_timers.begin(), m_timers.end(), t) != m_timers.end()) t->poll(timeMs());
     }
-    std::vector<PointerInput> input;
+    std::vector<QueuedInput> input;
     input.swap(m_input);
-    for (const PointerInput& in : input) {
+    for (const QueuedInput& in : input) {
         CodeScope scope(*this);  // each event's scripts run right after it
-        dispatchPointer(in);
+        dispatchInput(in);
     }
 
     // Advance: playing clips move one frame, parents before children, wrapping at the end;
@@ -174,9 +174,10 @@ void Stage::runScripts() {
 
 // ---- pointer input ------------------------------------------------------------------
 
-void Stage::pointerMove(double x, double y) { m_input.push_back({PointerInput::Move, {x, y}}); }
-void Stage::pointerDown(double x, double y) { m_input.push_back({PointerInput::Down, {x, y}}); }
-void Stage::pointerUp(double x, double y) { m_input.push_back({PointerInput::Up, {x, y}}); }
+void Stage::pointerMove(double x, double y) { m_input.push_back({QueuedInput::Move, {x, y}}); }
+void Stage::pointerDown(double x, double y) { m_input.push_back({QueuedInput::Down, {x, y}}); }
+void Stage::pointerUp(double x, double y) { m_input.push_back({QueuedInput::Up, {x, y}}); }
+void Stage::keyDown(KeyPress k) { m_input.push_back({QueuedInput::Key, m_pointer, k}); }
 
 namespace {
 
@@ -247,7 +248,14 @@ void Stage::updateHover(DisplayObject* target, Point at) {
     }
 }
 
-void Stage::dispatchPointer(const PointerInput& in) {
+void Stage::dispatchInput(const QueuedInput& in) {
+    if (in.kind == QueuedInput::Key) {
+        // Keys go to the stage's own listeners: nothing is under a key to hit or bubble from.
+        Event e{Events::KeyDown, nullptr, nullptr, m_pointer};
+        e.key = in.key;
+        dispatchEvent(e);
+        return;
+    }
     m_pointer = in.at;
     DisplayObject* target = hitTarget(in.at);
     updateHover(target, in.at);
@@ -256,15 +264,15 @@ void Stage::dispatchPointer(const PointerInput& in) {
     // the pressed object and bubble from it, wherever the pointer is (a dragged tool keeps
     // hearing the pointer over other clips and outside the stage). Tests: PointerCapture.*
     switch (in.kind) {
-    case PointerInput::Move:
+    case QueuedInput::Move:
         if (DisplayObject* to = m_pressTarget ? m_pressTarget : target) bubble(to, Events::MouseMove, in.at);
         break;
-    case PointerInput::Down:
+    case QueuedInput::Down:
         m_pointerDown = true;
         m_pressTarget = target;
         if (target) bubble(target, Events::MouseDown, in.at);
         break;
-    case PointerInput::Up: {
+    case QueuedInput::Up: {
         m_pointerDown = false;
         DisplayObject* pressed = m_pressTarget;
         if (DisplayObject* to = pressed ? pressed : target) bubble(to, Events::MouseUp, in.at);
@@ -275,6 +283,7 @@ void Stage::dispatchPointer(const PointerInput& in) {
         if (target && target == pressed) bubble(target, Events::Click, in.at);
         break;
     }
+    case QueuedInput::Key: break;
     }
     setCursor(m_cursor);
 }

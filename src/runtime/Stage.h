@@ -2,7 +2,7 @@
 // deferred disposal, the clock, timers, the random source and the platform's ports.
 //
 // One tick (runFrame), in this order:
-//   Input       pointer events that arrived since the last tick, each dispatched as it came
+//   Input       pointer and key events that arrived since the last tick, each dispatched as it came
 //   Advance     playing clips move one frame, parents before children
 //   EnterFrame  the enter-frame event reaches its listeners
 //   Scripts     queued frame scripts run (they also run after each earlier phase)
@@ -77,6 +77,9 @@ public:
     void pointerMove(double x, double y);
     void pointerDown(double x, double y);
     void pointerUp(double x, double y);
+    // A key press, queued with the pointer events and heard by the stage's keyDown listeners
+    // in the input phase, in the order it came among them.
+    void keyDown(KeyPress k);
     Point pointer() const { return m_pointer; }
     bool pointerIsDown() const { return m_pointerDown; }
     // Topmost mouse-enabled object whose drawing is under a stage point, or nullptr.
@@ -106,10 +109,10 @@ public:
     void setDrawEnabled(bool v) { m_drawEnabled = v; }
 
 private:
-    struct PointerInput { enum Kind { Move, Down, Up } kind; Point at; };
+    struct QueuedInput { enum Kind { Move, Down, Up, Key } kind; Point at; KeyPress key{}; };
     struct QueuedScript { MovieClip* clip; int frame; };
 
-    void dispatchPointer(const PointerInput& in);
+    void dispatchInput(const QueuedInput& in);
     void bubble(DisplayObject* target, const std::string& type, Point at);
     void updateHover(DisplayObject* target, Point at);
     void advanceTree(MovieClip& clip, uint64_t tick);
@@ -122,7 +125,7 @@ private:
     std::unique_ptr<MovieClip> m_root;
     std::deque<QueuedScript> m_scripts;
     std::vector<std::unique_ptr<DisplayObject>> m_disposed;
-    std::vector<PointerInput> m_input;
+    std::vector<QueuedInput> m_input;
     std::vector<Timer*> m_timers;
     EventDispatcher m_enterFrame;
     EventDispatcher m_tickStart;

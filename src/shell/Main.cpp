@@ -45,7 +45,10 @@ Main::Main() {
 }
 
 Main::~Main() {
-    if (rt::Stage* s = rt::Stage::current()) s->removeEnterFrameListener(m_enterFrame);
+    if (rt::Stage* s = rt::Stage::current()) {
+        s->removeEnterFrameListener(m_enterFrame);
+        s->removeEventListener(m_keyDown);
+    }
     if (m_memoryTimer) m_memoryTimer->stop();
     if (MainGlobal == this) MainGlobal = nullptr;
 }
@@ -62,8 +65,10 @@ void Main::init() {
     m_memoryTimer->addEventListener(rt::Events::Timer, [this](rt::Event&) { cleanMemory(); });
     m_memoryTimer->start();
     ShowWindow("Preloader", 0);                            // the loading screen first
-    if (rt::Stage* s = stage())                            // the frame handler
+    if (rt::Stage* s = stage()) {                          // the frame handler
         m_enterFrame = s->addEnterFrameListener([this] { onEnterFrame(); });
+        m_keyDown = s->addEventListener(rt::Events::KeyDown, [this](rt::Event& e) { onKeyDown(e); });
+    }
     AnalyticsClient::instance().start(this);               // once, not waited for
 }
 
@@ -76,6 +81,15 @@ const char* Main::stateName(State s) {
     case State::STATE_FADEOUT: return "STATE_FADEOUT";
     }
     return "?";
+}
+
+// Escape asks whether to quit, over whatever screen is up, and Escape again takes the
+// question away (showing a shown window removes it). A front end that leaves fullscreen
+// on Escape keeps that key to itself.
+void Main::onKeyDown(rt::Event& e) {
+    if (e.key.key != rt::Key::Escape) return;
+    rt::Stage* s = stage();
+    if (s) ShowWindow("Confirmation", s->root().numChildren());
 }
 
 // ---- windows --------------------------------------------------------------------------

@@ -42,6 +42,7 @@ public:
     void windowFadeIN();
     void windowFadeOUT();
     void cleanMemory();
+    void onKeyDown(rt::Event& e);
 
 private:
     rt::MovieClip* transition(const char* name);         // the fade's clip, shown on first use
@@ -53,5 +54,6 @@ private:
     std::unique_ptr<rt::Timer> m_memoryTimer;
     rt::ListenerId m_enterFrame = 0;
     rt::ListenerId m_added = 0;
+    rt::ListenerId m_keyDown = 0;
     bool m_initialised = false;
 };

@@ -1,6 +1,8 @@
 // SDL window, letterboxed stage texture, fullscreen toggle, cursor and pointer mapping.
 #include "platform/desktop/SdlWindow.h"
 
+#include <optional>
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -124,14 +126,33 @@ void SdlWindow::toggleFullscreen() {
     redraw();
 }
 
-bool SdlWindow::pollEvents(const PointerSink& sink) {
+bool SdlWindow::pollEvents(const PointerSink& sink, const KeySink& keys) {
     bool open = true;
     SDL_Event e;
-    while (SDL_PollEvent(&e)) handle(e, sink, open);
+    while (SDL_PollEvent(&e)) handle(e, sink, keys, open);
     return open;
 }
 
-void SdlWindow::handle(const SDL_Event& e, const PointerSink& sink, bool& open) {
+namespace {
+// The game's keys; every other key stays with the window.
+std::optional<KeyPress> gameKey(const SDL_Keysym& k) {
+    const bool shift = (k.mod & KMOD_SHIFT) != 0;
+    switch (k.sym) {
+    case SDLK_TAB: return KeyPress{Key::Tab, shift};
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return KeyPress{Key::Enter};
+    case SDLK_SPACE: return KeyPress{Key::Space};
+    case SDLK_ESCAPE: return KeyPress{Key::Escape};
+    case SDLK_LEFT: return KeyPress{Key::Left};
+    case SDLK_RIGHT: return KeyPress{Key::Right};
+    case SDLK_UP: return KeyPress{Key::Up};
+    case SDLK_DOWN: return KeyPress{Key::Down};
+    default: return std::nullopt;
+    }
+}
+}  // namespace
+
+void SdlWindow::handle(const SDL_Event& e, const PointerSink& sink, const KeySink& keys, bool& open) {
     auto emit = [&](PointerKind k, Point p) { if (sink) sink(k, p); };
     switch (e.type) {
     case SDL_QUIT:
@@ -147,8 +168,15 @@ void SdlWindow::handle(const SDL_Event& e, const PointerSink& sink, bool& open) 
         break;
     case SDL_KEYDOWN:
         if (e.key.repeat) break;
-        if (e.key.keysym.sym == SDLK_F11 || ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT)))
+        if (e.key.keysym.sym == SDLK_F11 || ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT))) {
             toggleFullscreen();
+            break;
+        }
+        if (e.key.keysym.sym == SDLK_ESCAPE && isFullscreen()) {
+            toggleFullscreen();
+            break;
+        }
+        if (std::optional<KeyPress> k = gameKey(e.key.keysym); k && keys) keys(*k);
         break;
     case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID) break;

@@ -1,6 +1,6 @@
 // The desktop display: a resizable SDL window showing the stage scaled to fit, letterboxed,
 // drawn at the window's real pixel size on HiDPI screens; F11 and Alt+Enter toggle
-// fullscreen; mouse and touch become pointer events in stage coordinates. Game code never
+// fullscreen, Escape leaves it; mouse and touch become pointer events in stage coordinates. Game code never
 // sees this class: it talks to the DisplayPort.
 #pragma once
 #include <functional>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/DisplayPort.h"
+#include "values/Key.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -22,6 +23,7 @@ class SdlWindow : public DisplayPort {
 public:
     enum class PointerKind { Move, Down, Up };
     using PointerSink = std::function<void(PointerKind, Point stagePoint)>;
+    using KeySink = std::function<void(KeyPress)>;
 
     // Opens the window (SDL's video subsystem is started here); nullptr with a reason when
     // there is no display.
@@ -31,9 +33,10 @@ public:
     void present(const Image& frame, const std::vector<Rect>& dirty) override;
     void setCursor(Cursor cursor) override;
 
-    // Handles the window's pending events; pointer input goes to sink. False once the
-    // player has closed the window.
-    bool pollEvents(const PointerSink& sink);
+    // Handles the window's pending events; pointer input goes to sink, the game's keys to
+    // keys (Escape only while the window is not fullscreen: there it leaves fullscreen).
+    // False once the player has closed the window.
+    bool pollEvents(const PointerSink& sink, const KeySink& keys = {});
     void toggleFullscreen();
     bool isFullscreen() const;
 
@@ -47,7 +50,7 @@ private:
     SdlWindow() = default;
     void layout();                       // letterbox rectangle for the current output size
     void redraw();                       // texture to the window
-    void handle(const SDL_Event& e, const PointerSink& sink, bool& open);
+    void handle(const SDL_Event& e, const PointerSink& sink, const KeySink& keys, bool& open);
 
     SDL_Window* m_window = nullptr;
     SDL_Renderer* m_renderer = nullptr;

@@ -1,0 +1,46 @@
+// The page's keydown listener and the mapping from the browser's key names.
+#include "platform/web/WebKeys.h"
+
+#include <emscripten.h>
+
+namespace {
+web::WebKeys* g_keys = nullptr;
+}
+
+extern "C" {
+EMSCRIPTEN_KEEPALIVE void nest_key_event(int key, int shift) {
+    if (g_keys) g_keys->deliver(key, shift != 0);
+}
+}
+
+// The numbers are rt::Key's, in its order. Held keys repeat in the browser; a repeat is no
+// new press.
+EM_JS(void, nest_keys_install, (), {
+    var codes = { 'Tab': 0, 'Enter': 1, ' ': 2, 'ArrowLeft': 4, 'ArrowRight': 5, 'ArrowUp': 6, 'ArrowDown': 7 };
+    document.addEventListener('keydown', function(e) {
+        if (e.repeat || e.altKey || e.ctrlKey || e.metaKey) return;
+        var t = e.target;
+        if (t && (t.tagName === 'INPUT' || t.tagName === 'TEXTAREA' || t.tagName === 'SELECT' || t.tagName === 'BUTTON')) return;
+        var code = codes[e.key];
+        if (code === undefined) return;
+        Module['_nest_key_event'](code, e.shiftKey ? 1 : 0);
+    });
+});
+
+namespace web {
+
+WebKeys::WebKeys(Sink sink) : m_sink(std::move(sink)) {
+    g_keys = this;
+    nest_keys_install();
+}
+
+WebKeys::~WebKeys() {
+    if (g_keys == this) g_keys = nullptr;
+}
+
+void WebKeys::deliver(int key, bool shift) {
+    if (key < int(rt::Key::Tab) || key > int(rt::Key::Down) || key == int(rt::Key::Escape) || !m_sink) return;
+    m_sink(rt::KeyPress{rt::Key(key), rt::Key(key) == rt::Key::Tab && shift});
+}
+
+}  // namespace web
