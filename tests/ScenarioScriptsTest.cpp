@@ -1,5 +1,6 @@
 // Golden traces: every runner script in tests/scenarios/ is played from a fresh save, and
-// the dump it leaves must hold the part of it written in NAME.expected.json.
+// the dump it leaves must hold the part of it written in NAME.expected.json (played with the
+// settings of NAME.settings.json, when there is one).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -68,6 +69,10 @@ TEST(ScenarioScripts, EveryScriptLeavesTheExpectedDump) {
         fs::create_directories(saveDir);
         SoundGame::reset();
         DataGame::reset();
+        // NAME.settings.json, when there is one, is the settings file of the run (as --settings).
+        fs::path settingsFile = entry.path();
+        settingsFile.replace_extension(".settings.json");
+        GameSession::applySettings(fs::exists(settingsFile) ? settingsFile.string() : std::string(), true);
         {
             HeadlessRunner runner({saveDir.string(), std::string(NEST_BINARY_DIR) + "/assets", "", 1});
             std::string error;
@@ -84,6 +89,7 @@ TEST(ScenarioScripts, EveryScriptLeavesTheExpectedDump) {
             match(expected, runner.dump(), "dump", differences);
             for (const std::string& d : differences) ADD_FAILURE() << d;
         }
+        GameSession::applySettings("", false);
         fs::remove_all(saveDir);
         ++played;
     }

@@ -41,6 +41,16 @@ const Field kFields[] = {
     {"mobile", &Settings::mobile, &Settings::isMobileChoice, "\"auto\", \"true\" or \"false\"", false},
 };
 
+// The switches: true or false, nothing else.
+struct Switch {
+    const char* key;
+    bool Settings::*member;
+};
+
+const Switch kSwitches[] = {
+    {"grownUpGate", &Settings::grownUpGate},
+};
+
 }  // namespace
 
 void Settings::setActive(const Settings& s) {
@@ -55,6 +65,7 @@ void Settings::apply() const {
     Global::linkMobileGames = mobileGamesPage;
     Global::portalDomain1 = portalDomain1;
     Global::portalDomain2 = portalDomain2;
+    Global::grownUpGate = grownUpGate;
     AnalyticsClient::instance().configure(analyticsGameId, analyticsPublisherKey);
 }
 
@@ -114,6 +125,7 @@ nlohmann::json Settings::defaultsJson() { return Settings{}.toJson(); }
 nlohmann::json Settings::toJson() const {
     nlohmann::json j = nlohmann::json::object();
     for (const Field& f : kFields) j[f.key] = this->*f.member;
+    for (const Switch& f : kSwitches) j[f.key] = this->*f.member;
     return j;
 }
 
@@ -131,6 +143,16 @@ Settings Settings::fromText(const std::string& text, std::ostream& err) {
         const Field* field = nullptr;
         for (const Field& f : kFields)
             if (it.key() == f.key) field = &f;
+        const Switch* toggle = nullptr;
+        for (const Switch& f : kSwitches)
+            if (it.key() == f.key) toggle = &f;
+        if (toggle) {
+            if (it.value().is_boolean()) s.*(toggle->member) = it.value().get<bool>();
+            else
+                err << "settings: " << toggle->key << " must be true or false; using "
+                    << (Settings{}.*(toggle->member) ? "true" : "false") << "\n";
+            continue;
+        }
         if (!field) {
             err << "settings: unknown key \"" << rt::MessageText::shown(it.key()) << "\" is ignored\n";
             continue;

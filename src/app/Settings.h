@@ -14,6 +14,8 @@
 //   analyticsPublisherKey GUID in upper-case hexadecimal (8-4-4-4-12), a hyphen, a lower-case letter, a digit
 //   mobile                "auto"                                       the mobile tuning: "true", "false", or
 //                                                                      "auto" (on where the main pointer is a finger)
+//   grownUpGate           false                                        true: every link that leaves the game
+//                                                                      first asks for a three-second hold
 #pragma once
 #include <iosfwd>
 #include <string>
@@ -33,6 +35,7 @@ public:
     std::string analyticsGameId = "0123456789abcdef0123456789abcdef";
     std::string analyticsPublisherKey = "01234567-89AB-CDEF-0123-456789ABCDEF-a1";
     std::string mobile = "auto";
+    bool grownUpGate = false;
 
     // Whether the mobile tuning is on, given what the platform says of its main pointer.
     bool mobileTuning(bool primaryPointerCoarse) const;

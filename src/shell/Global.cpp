@@ -6,6 +6,7 @@
 #include "runtime/Event.h"
 #include "runtime/MovieClip.h"
 #include "runtime/Stage.h"
+#include "shell/GrownUpGate.h"
 #include "ui/Binding.h"
 
 std::string Global::getString(const std::string& name) { return ui::keyOf(name); }
@@ -26,6 +27,11 @@ bool Global::hitBox(const rt::DisplayObject* a, const rt::DisplayObject* b) {
 // ---- promotional links --------------------------------------------------------------
 
 void Global::open(const std::string& url) {
+    if (grownUpGate) GrownUpGate::ask(url);
+    else openPastTheGate(url);
+}
+
+void Global::openPastTheGate(const std::string& url) {
     rt::Stage* stage = rt::Stage::current();
     if (!stage || !stage->platform().system) return;
     stage->platform().system->openLink(url);  // the back end admits http and https only

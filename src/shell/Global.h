@@ -34,6 +34,7 @@ public:
     static inline std::string linkOther2;                  // second cross-promotion page (setting)
     static inline std::string linkMobileGames;             // the mobile-games portal page (setting)
     static inline std::string portalDomain1, portalDomain2; // portal domain names of the logo-hiding rule (settings)
+    static inline bool grownUpGate = false;                // every link asks a grown-up first (setting)
 
     static void moreSplash(rt::Event* e = nullptr); // portal, "splash" tail: the loading screen
     static void moreLogo(rt::Event* e = nullptr);   // portal, "logos" tail: the maker's logo
@@ -45,6 +46,11 @@ public:
     static bool siteLock();                                // loaded from one of the two portal domains
     static void keepSavedData();                           // ask the host to keep the album from eviction
 
+    // What the gate calls once its ring is full: the link, past the gate.
+    static void openPastTheGate(const std::string& url);
+
 private:
-    static void open(const std::string& url);              // through the platform, when there is one
+    // Every link of the game goes through here: through the grown-ups' gate when it is on,
+    // else straight to the platform, when there is one.
+    static void open(const std::string& url);
 };
