@@ -3,6 +3,7 @@
 // both ends and in between, and quitting to the screen the album was opened from.
 #include "AlbumScreensTestSupport.h"
 
+#include <cstdlib>
 #include <fstream>
 
 #include "TempFolder.h"
@@ -206,6 +207,46 @@ TEST_F(Album, SelectingAndDeletingAPhoto) {
     EXPECT_EQ(alphaOf(holder(2) + ".oBorder"), 0);
     // The delete press did not reach the holder beneath it either: nothing else is selected.
     for (int p : {1, 3, 4}) EXPECT_EQ(alphaOf(holder(p) + ".oBorder"), 0) << p;
+}
+
+// A deleted photo is gone from the file at once, and for five seconds the undo button puts
+// it back into its own slot, in the file too; after that the button goes and the slot stays free.
+TEST_F(Album, ADeletedPhotoCanBeTakenBackForFiveSeconds) {
+    TempFolder dir;
+    startWithRecord(dir.path().string());
+    savePhotos(3);
+    open();
+    auto onDisk = [&] { return rt::LocalStore("Nestmum2SO", stage().platform().store).data(); };
+    const nlohmann::json kept = DataGame::photoAt(2);
+    ASSERT_EQ(kept["genderChildren"], "GIRL");
+    EXPECT_FALSE(visible("Bestiary.bUndoDelete"));
+
+    press(holder(2));
+    press(holder(2) + ".bDeletePhoto");
+    EXPECT_TRUE(DataGame::isSlotFree(2));
+    EXPECT_EQ(onDisk()["arrDressMom"][2], 0) << "the deletion is written at once";
+    ASSERT_TRUE(visible("Bestiary.bUndoDelete"));
+    if (const char* shots = std::getenv("NEST_SHOTS")) shot(std::string(shots) + "/album_undo.png");
+    audio().clearLog();
+    press("Bestiary.bUndoDelete");
+    EXPECT_EQ(clicks(), 1);
+    EXPECT_EQ(DataGame::photoAt(2), kept) << "the same photo in the same slot";
+    EXPECT_EQ(onDisk()["arrDressMom"][2], kept["arrDressMom"]) << "and written back";
+    EXPECT_EQ(frameOf(holder(2)), 2) << "shown again";
+    EXPECT_FALSE(visible("Bestiary.bUndoDelete"));
+    EXPECT_EQ(photosInAlbum(), 3);
+    press(holder(2));
+    EXPECT_TRUE(visible(holder(2) + ".bDeletePhoto")) << "it can be selected again";
+
+    // Left alone, the button goes after five seconds and the photo stays deleted.
+    press(holder(2) + ".bDeletePhoto");
+    ticks(148);
+    EXPECT_TRUE(visible("Bestiary.bUndoDelete"));
+    ticks(1);
+    EXPECT_FALSE(visible("Bestiary.bUndoDelete"));
+    EXPECT_TRUE(DataGame::isSlotFree(2));
+    EXPECT_EQ(onDisk()["arrDressMom"][2], 0);
+    EXPECT_EQ(photosInAlbum(), 2);
 }
 
 TEST_F(Album, PagesTurnOnePageAtATimeAndStopAtBothEnds) {

@@ -22,6 +22,7 @@ const auto bPagePrev = L.child("oPage1.bPagePrev", ui::frames(2));
 const auto bPageNext = L.child("oPage2.bPageNext", ui::frames(2));
 const auto bQuitBest = L.child("bQuitBest", ui::frames(2));
 const auto bMore = L.child("bMore");
+const auto bUndoDelete = L.child("bUndoDelete");
 
 // A photo holder: frame 1 empty, frame 2 a photo; oChar frame 1 one baby, frame 2 twins.
 const ui::Layout H("AlbumHolder");
@@ -99,6 +100,7 @@ enum Kind { GirlKind = 1, BoyKind = 2, TwinKind = 3 };
 
 constexpr int HOLDER_EMPTY = 1, HOLDER_PHOTO = 2;
 constexpr int ONE_BABY = 1, TWINS = 2;   // the frames of a photo's family
+constexpr int UNDO_TICKS = 150;          // five seconds to take a deletion back
 
 void showBorder(rt::MovieClip* holder, bool shown) { oBorder.in(holder)->setAlpha(shown ? 1 : 0); }
 
@@ -134,6 +136,7 @@ Bestiary::Bestiary() {
     route("bPageNext", &Bestiary::turnNext, {}, &Bestiary::hasNextPage);
     route("bDeletePhoto", &Bestiary::onClickDelete, {}, &Bestiary::hasSelection);
     route("bSavePicture", &Bestiary::onSavePicture, {}, &Bestiary::hasSelection);
+    bind(bUndoDelete, &Bestiary::onClickUndo, {}, &Bestiary::canUndo);
 }
 
 rt::MovieClip* Bestiary::holder(int position) const {
@@ -141,6 +144,7 @@ rt::MovieClip* Bestiary::holder(int position) const {
 }
 
 void Bestiary::Update(rt::Event&) {
+    if (undoTicks > 0 && --undoTicks == 0) endUndo();
     if (!bolLoad) return;
     if (++counterLoad >= 1) {
         loadPage(pageNow);
@@ -238,14 +242,38 @@ bool Bestiary::hasSelection() const { return photoSelected >= 1 && photoSelected
 void Bestiary::onDeleteButton(rt::Event& e) { e.stopPropagation(); }
 void Bestiary::onPictureButton(rt::Event& e) { e.stopPropagation(); }
 
-// The holder empties at once; the record frees the slot.
+// The holder empties at once and the record frees the slot at once, so a deleted photo is
+// gone even if the game ends now; what the slot held is kept for the undo button's seconds.
 void Bestiary::onClickDelete() {
     rt::MovieClip* h = holder(photoSelected);
     unbind(h, &Bestiary::onClickPhoto);
     showBorder(h, false);
     showDelete(h, false);
     h->gotoAndStop(HOLDER_EMPTY);
-    DataGame::DELETEPHOTO(photoSelected + (pageNow - 1) * PER_PAGE);
+    const int slot = photoSelected + (pageNow - 1) * PER_PAGE;
+    m_deleted = DataGame::photoAt(slot);
+    m_deletedSlot = slot;
+    DataGame::DELETEPHOTO(slot);
+    undoTicks = UNDO_TICKS;
+    get(bUndoDelete)->setVisible(true);
+}
+
+// Taken while the book is at rest, so the photo comes back into a holder that is there.
+bool Bestiary::canUndo() const { return undoTicks > 0 && m_deletedSlot > 0 && !aPageTurns(); }
+
+// The photo goes back into its own slot, written at once, and shows again if its page is open.
+void Bestiary::onClickUndo() {
+    DataGame::putPhoto(m_deletedSlot, m_deleted);
+    endUndo();
+    clearSelection();
+    loadPage(pageNow);
+}
+
+void Bestiary::endUndo() {
+    undoTicks = 0;
+    m_deletedSlot = 0;
+    m_deleted = nullptr;
+    get(bUndoDelete)->setVisible(false);
 }
 
 // The selected photo, as a picture outside the game, without its border and buttons.

@@ -1,8 +1,11 @@
 // The photo album: five double pages of four photos each, drawn from the save record's
 // album slots; the player turns the pages, selects a photo and deletes it or keeps it as a
-// picture, and quits back to the task list or to the photo screen it was opened from.
+// picture, and quits back to the task list or to the photo screen it was opened from. For a
+// few seconds after a deletion an undo button brings the photo back into its slot.
 #pragma once
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "ui/Screen.h"
 
@@ -23,6 +26,7 @@ public:
     int photoSelected = 0;                        // position 1-4 of the selected photo; 0 for none
     bool bolLoad = false;
     int counterLoad = 0;
+    int undoTicks = 0;                            // ticks left to take the last deletion back; 0 for none
 
     rt::MovieClip* holder(int position) const;    // oPhoto1 .. oPhoto4 on their pages
 
@@ -43,4 +47,10 @@ private:
     void onSavePicture();                         // the bSavePicture row: the selected photo as a picture
     void onPictureButton(rt::Event& e);
     void onClickQuit();
+    bool canUndo() const;
+    void onClickUndo();
+    void endUndo();
+
+    nlohmann::json m_deleted;                     // what the deleted slot held
+    int m_deletedSlot = 0;
 };

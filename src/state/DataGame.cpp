@@ -330,6 +330,22 @@ void DataGame::DELETEPHOTO(int slot) {
     flushRecord();
 }
 
+json DataGame::photoAt(int slot) {
+    json* data = recordData();
+    if (!data || slot < 1 || slot > kAlbumSlots) return nullptr;
+    json photo = json::object();
+    for (const char* key : {kDad, kMom, kChild1, kChild2, kGender}) photo[key] = writableList(*data, key)[static_cast<size_t>(slot)];
+    return photo;
+}
+
+void DataGame::putPhoto(int slot, const json& photo) {
+    json* data = recordData();
+    if (!data || slot < 1 || slot > kAlbumSlots || !photo.is_object()) return;
+    for (const char* key : {kDad, kMom, kChild1, kChild2, kGender})
+        if (photo.contains(key)) writableList(*data, key)[static_cast<size_t>(slot)] = photo[key];
+    flushRecord();
+}
+
 // --- Unlock --------------------------------------------------------------------------------
 
 void DataGame::unlock() {

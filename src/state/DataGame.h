@@ -80,6 +80,10 @@ public:
     static void LOAD();                            // defaults missing keys of the record, then flushes
     static std::optional<int> SAVEPHOTO();         // slot used (1-20), or nullopt when the album is full
     static void DELETEPHOTO(int slot);             // clears slot 1-20
+    // One album slot as the record holds it (its entry in each list, by the list's name), and
+    // the same written back into a slot, flushed: what an undone deletion puts back.
+    static nlohmann::json photoAt(int slot);       // null for a slot outside 1-20
+    static void putPhoto(int slot, const nlohmann::json& photo);
     static void unlock();                          // FINISH true, lock false, flush
     static bool isLocked();                        // the record's lock (true when missing)
 
