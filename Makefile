@@ -8,8 +8,10 @@ MONKEY_TICKS ?= 100000
 MONKEY_SEEDS ?= 1 2 3 4 5 6 7 8 9 10
 JOBS      ?= $(shell nproc)
 CMAKE_GEN ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
-# The sanitizer build uses clang, whose UBSan also checks float-to-int conversions.
-ASAN_GEN  ?= -DCMAKE_BUILD_TYPE=Debug -DNEST_SANITIZE=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+# The sanitizer build uses clang, whose UBSan also checks float-to-int conversions. -O1, as
+# the sanitizers advise: at -O0 clang's instrumented suite took half as long again as GCC's.
+ASAN_GEN  ?= -DCMAKE_BUILD_TYPE=Debug -DNEST_SANITIZE=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+             "-DCMAKE_C_FLAGS_DEBUG=-g -O1" "-DCMAKE_CXX_FLAGS_DEBUG=-g -O1"
 PREFIX    ?= /usr/local
 
 .PHONY: deps build play install install-only uninstall test test-native test-asan test-web web serve bench bench-web fuzz monkey clean
