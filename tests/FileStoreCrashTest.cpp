@@ -119,9 +119,11 @@ TEST(FileStoreCrash, KilledWhileSavingTheRecordStaysWhole) {
         ASSERT_GE(now, reported) << "a flush reported done was lost in round " << round;
         if (now > count) ++roundsWithProgress;
         count = now;
-        // The fresh store cleared what the killed write left behind.
+        // The next holder cleared what the killed write left behind.
+        ASSERT_TRUE(store.claim("Nestmum2SO")) << "the killed child's lock outlived it";
         for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
-            ASSERT_EQ(entry.path().filename(), "Nestmum2SO.json");
+            ASSERT_TRUE(entry.path().filename() == "Nestmum2SO.json" || entry.path().filename() == "Nestmum2SO.lock")
+                << entry.path();
     }
     EXPECT_GE(roundsWithProgress, 100);
 }

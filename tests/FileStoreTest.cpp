@@ -101,13 +101,14 @@ TEST(FileStore, DamagedRecordOnDiskIsKeptAndTheGameStartsFromWhatItCouldRead) {
     const std::string err = said.text();
     EXPECT_EQ(record.data(), nlohmann::json({{"lock", false}}));
     const auto files = filesIn(folder.path());
-    ASSERT_EQ(files.size(), 2u);
+    ASSERT_EQ(files.size(), 3u);
     EXPECT_EQ(files[1], "Nestmum2SO.json");
+    EXPECT_EQ(files[2], "Nestmum2SO.lock");
     EXPECT_EQ(contentOf(folder.path() / files[0]), R"({"lock":false,"arrDressMom":[0,{"sk)");
     EXPECT_NE(err.find(files[0]), std::string::npos) << err;  // the message names the kept file
     EXPECT_EQ(store.read("Nestmum2SO"), R"({"lock":false})");  // written in place at once
     EXPECT_TRUE(record.flush());
-    EXPECT_EQ(filesIn(folder.path()).size(), 2u);
+    EXPECT_EQ(filesIn(folder.path()).size(), 3u);
 }
 
 TEST(FileStore, UnwritableFolderFailsWritesAndIsSaidOnce) {
@@ -131,13 +132,14 @@ TEST(FileStore, UnwritableFolderFailsWritesAndIsSaidOnce) {
     EXPECT_EQ(record.data()["lock"], false);
 }
 
-TEST(FileStore, LeftoversOfAnInterruptedWriteAreIgnoredAndCleared) {
+TEST(FileStore, LeftoversOfAnInterruptedWriteAreIgnoredAndClearedByTheHolder) {
     TempFolder folder;
     put(folder.path() / "Nestmum2SO.json", R"({"lock":false})");
     put(folder.path() / ".Nestmum2SO.json.tmp-99999-3", R"({"lock":tr)");
     rt::FileStore store(folder.path());
     EXPECT_EQ(store.read("Nestmum2SO"), R"({"lock":false})");
-    EXPECT_EQ(filesIn(folder.path()), std::vector<std::string>{"Nestmum2SO.json"});
+    ASSERT_TRUE(store.claim("Nestmum2SO"));
+    EXPECT_EQ(filesIn(folder.path()), (std::vector<std::string>{"Nestmum2SO.json", "Nestmum2SO.lock"}));
 }
 
 }  // namespace

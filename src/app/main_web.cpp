@@ -96,7 +96,7 @@ private:
     web::WebPackStream m_packs;
     web::WebDisplay m_display;
     web::WebAudio m_audio;
-    web::WebStore m_store;
+    web::WebStore m_store{"Nestmum2SO"};
     web::WebSystem m_system;
     web::WebPointer m_pointer;
     web::WebKeys m_keys;
@@ -133,7 +133,8 @@ bool WebApp::start() {
         return false;
     }
     auto settings = m_page.settingsText();
-    if (!settings || !m_packs.bootComplete()) return false;
+    // The record is opened only once the page knows whether it holds the save.
+    if (!settings || !m_packs.bootComplete() || !m_store.claimSettled()) return false;
     applySettings(*settings);
     m_session = std::make_unique<GameSession>(platform(), seedFromAddress(m_system.loaderUrl()));
     mark("nest-boot-files");

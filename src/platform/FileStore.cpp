@@ -9,6 +9,7 @@
 #include <ctime>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace rt {
@@ -95,12 +96,40 @@ bool keepUnderNewName(const fs::path& from, const fs::path& to, const fs::path& 
 FileStore::FileStore(fs::path dir) : m_dir(std::move(dir)) {
     std::error_code ec;
     fs::create_directories(m_dir, ec);
-    // A write cut off by a crash leaves its temp file; the record itself is intact.
-    for (fs::directory_iterator it(m_dir, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string file = it->path().filename().string();
-        if (file.size() > 1 && file[0] == '.' && file.find(kTempMarker) != std::string::npos)
-            fs::remove(it->path(), ec);
+}
+
+FileStore::~FileStore() {
+    for (const auto& [name, fd] : m_claims)
+        if (fd >= 0) ::close(fd);
+}
+
+// A lock on the open file (flock), not on the process (fcntl): two stores in one process
+// exclude each other too, and a child started later does not inherit it (close-on-exec).
+bool FileStore::claim(const std::string& name) {
+    if (!isSafeName(name)) return false;
+    if (auto it = m_claims.find(name); it != m_claims.end()) return true;
+    std::error_code ec;
+    fs::create_directories(m_dir, ec);
+    const fs::path lock = m_dir / (name + ".lock");
+    const int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) {
+        m_claims[name] = -1;  // no lock file here (a read-only folder): writes will tell
+        return true;
     }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const bool heldElsewhere = errno == EWOULDBLOCK;
+        ::close(fd);
+        if (heldElsewhere) return false;
+        m_claims[name] = -1;  // a file system without locks
+        return true;
+    }
+    m_claims[name] = fd;
+    // A write cut off by a crash leaves its temp file; the record itself is intact. Only
+    // the holder writes, so every temp file of this record is a leftover now.
+    const std::string prefix = "." + name + kTempMarker;
+    for (fs::directory_iterator it(m_dir, ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().filename().string().rfind(prefix, 0) == 0) fs::remove(it->path(), ec);
+    return true;
 }
 
 bool FileStore::isSafeName(const std::string& name) {

@@ -21,6 +21,10 @@ public:
     // record itself in place until a write replaces it: some readable record is there at
     // every moment. Returns the copy's name, or "" when no copy could be made.
     virtual std::string quarantine(const std::string& name) = 0;
+    // Takes this instance's hold on the record, kept for the life of the port: the first
+    // running copy of the game on a save holds it; another one may read the record but must
+    // never write it. False when another running instance holds it.
+    virtual bool claim(const std::string&) { return true; }
 
     // After read gave nullopt: why a record that is there could not be read ("is not a
     // regular file"), or "" when there simply is none.

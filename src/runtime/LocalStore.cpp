@@ -83,11 +83,17 @@ private:
 
 LocalStore::LocalStore(std::string name, StorePort* port) : m_name(std::move(name)), m_port(port) {
     if (!m_port) return;
-    const std::optional<std::string> text = m_port->read(m_name);
     const std::string where = m_port->whereIs(m_name);
+    // Every flush writes the whole record from memory, so two copies of the game writing one
+    // save would undo each other's photos: only the first one saves.
+    m_elsewhere = !m_port->claim(m_name);
+    if (m_elsewhere)
+        say("the album " + where + " is open in another window of the game; this one plays on but saves "
+            "nothing until it is started again");
+    const std::optional<std::string> text = m_port->read(m_name);
     if (!text) {
         const std::string why = m_port->whyUnreadable(m_name);
-        if (why.empty()) return;  // first launch: no record yet
+        if (why.empty() || m_elsewhere) return;  // first launch: no record yet; or not ours to judge
         // Nothing of it can be read, so nothing of it may be replaced either.
         m_held = true;
         say("the save record " + where + " " + why + "; it is left as it is and the game plays on without "
@@ -109,6 +115,9 @@ LocalStore::LocalStore(std::string name, StorePort* port) : m_name(std::move(nam
         m_data = reader.salvage();
         fault = "is damaged";
     }
+    // The holder of the save keeps the damage aside and says so; this copy only plays on
+    // with what it could read.
+    if (m_elsewhere) return;
 
     const std::string kept = keepAside();
     if (kept.empty())
@@ -146,7 +155,7 @@ void LocalStore::sayWriteFailure() {
 }
 
 std::string LocalStore::keepAside() {
-    if (!m_port || !m_stored) return {};
+    if (!m_port || !m_stored || m_elsewhere) return {};
     const std::string kept = m_port->quarantine(m_name);
     if (kept.empty()) {
         m_held = true;
@@ -170,6 +179,7 @@ bool LocalStore::retryKeepAside() {
 
 bool LocalStore::flush() {
     if (!m_port) return false;  // a record without a store lives in memory only
+    if (m_elsewhere) return false;   // said once, when the record was opened
     if (m_held && !retryKeepAside()) {
         if (!m_warnedWriteFailure)
             // The page keeps showing why (the first message): this one only adds the consequence.

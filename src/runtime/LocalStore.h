@@ -13,7 +13,8 @@ class LocalStore {
 public:
     static constexpr int MaxDepth = 16;   // the game's record nests 3 levels deep
 
-    // Reads the record from the port. A record that cannot be understood (damaged, too
+    // Claims the record on the port, then reads it. A copy of the game that finds the record
+    // held by another running copy says so once and never writes it. A record that cannot be understood (damaged, too
     // large, nested too deep) is copied aside by the port, said so (rt::report), and what
     // could be read is written in its place at once. When it cannot be kept aside, or cannot
     // be read at all, the stored bytes are held: never overwritten, the game playing on from
@@ -32,6 +33,8 @@ public:
     std::string keepAside();
 
     bool holdsStoredBytes() const { return m_held; }         // the stored record is left alone
+    // False when another running copy of the game holds the save: this one never writes it.
+    bool savesHere() const { return !m_elsewhere; }
     // Says a line about what reading the record found (a repair, photos dropped) and keeps
     // it in the notice.
     void tell(const std::string& message);
@@ -55,6 +58,7 @@ private:
     bool m_held = false;              // that record must not be overwritten
     bool m_canRetry = false;          // keeping it aside may work later (not for what cannot be read)
     bool m_warnedWriteFailure = false;
+    bool m_elsewhere = false;         // another running instance holds the record
 };
 
 }  // namespace rt

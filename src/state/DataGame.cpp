@@ -210,7 +210,8 @@ void DataGame::init(rt::LocalStore* record) {
     // name, and the game goes on with what can be read.
     const int photosBefore = slotsInUse(record->data());
     std::vector<std::string> faults = SaveRecordShape::repair(record->data());
-    if (faults.empty()) return;
+    // The copy of the game that holds the save repairs it on disk and says so.
+    if (faults.empty() || !record->savesHere()) return;
     const int dropped = photosBefore - photosShown(record->data());
     std::string kept = record->keepAside();
     std::string list;

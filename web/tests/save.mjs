@@ -1,7 +1,8 @@
 // The save record in Chromium when storage lets the game down: a write refused or out of
-// room is said in the page's notice strip until a write succeeds again, and a record
-// repaired on reading says what it dropped.
+// room is said in the page's notice strip until a write succeeds again, a record repaired
+// on reading says what it dropped, and of two tabs on one save only the first one saves.
 import { dump, expect, hold, nodeAt, openGame, press, stepUntil, windowOf } from './harness.mjs';
+import { clickWhen, stepFour, stepThree } from './whole-game.mjs';
 
 const RECORD = 'Nestmum2SO';
 
@@ -96,5 +97,65 @@ export const saveTests = [
     const d = await dump(page);
     expect(typeof d.save.arrDressMom[1] === 'object' && d.save.arrDressMom[2] === 0, `album: ${JSON.stringify(d.save.arrDressMom.slice(0, 3))}`);
     await ctx.close();
+  }],
+
+  ['of two tabs on one save the second says so and never writes; the photo the first saves stays', async ({ browser, base }) => {
+    const context = await browser.newContext({ viewport: { width: 800, height: 600 } });
+    const seed = await context.newPage();
+    await seed.goto(base + 'settings.json');
+    await seed.evaluate(k => localStorage.setItem(k, '{"lock":false}'), RECORD);   // the replay: steps 3 and 4 straight away
+    await seed.close();
+    const first = await openGame(browser, base, { context });
+    await toTaskList(first.page);
+    const second = await openGame(browser, base, { context, init: failingStorage });
+    await toTaskList(second.page);
+    const said = await notice(second.page);
+    expect(/open in another window/.test(said) && /saves nothing until it is started again/.test(said), `second tab: ${JSON.stringify(said)}`);
+    expect(await notice(first.page) === '', `first tab: ${await notice(first.page)}`);
+
+    const page = first.page;
+    await page.bringToFront();   // the tab the player plays in (input to a tab behind waits on its frames)
+    await stepThree(page);
+    await stepFour(page, false);
+    await clickWhen(page, 'Ending.oShoot.bShoot', 'the photo prompt');
+    await stepUntil(page, d => nodeAt(d, 'Ending.oPhoto') && nodeAt(d, 'Ending.oPhoto').frame === 21, 'the still photo', 60);
+    await press(page, 'Ending.oPhoto.bSaveCamera');
+    await stepUntil(page, d => { const m = nodeAt(d, 'Ending.oMuncul'); return m && m.visible; }, 'the closing panel', 60);
+    const saved = JSON.parse(await page.evaluate(k => localStorage.getItem(k), RECORD));
+    expect(saved.arrDressMom[1] && typeof saved.arrDressMom[1] === 'object', `first tab's photo: ${JSON.stringify(saved.arrDressMom[1])}`);
+
+    // The second tab saves as a tab does, when it is hidden and when it goes.
+    await hide(second.page, true);
+    expect(await second.page.evaluate(() => window.nestRecordWrites) === 0, 'the second tab wrote the record');
+    await second.page.close({ runBeforeUnload: true });
+    const after = JSON.parse(await page.evaluate(k => localStorage.getItem(k), RECORD));
+    expect(JSON.stringify(after) === JSON.stringify(saved), `the record changed: ${JSON.stringify(after.arrDressMom.slice(0, 2))}`);
+    await context.close();
+  }],
+
+  ['without Web Locks two tabs on one save keep apart through the storage event', async ({ browser, base }) => {
+    const noLocks = () => { Object.defineProperty(Navigator.prototype, 'locks', { get: () => undefined, configurable: true }); };
+    const context = await browser.newContext({ viewport: { width: 800, height: 600 } });
+    const first = await openGame(browser, base, { context, init: `(${noLocks.toString()})();` });
+    await toTaskList(first.page);
+    const stored = await first.page.evaluate(k => localStorage.getItem(k), RECORD);
+    expect(stored !== null, 'the first tab did not save');
+    const second = await openGame(browser, base, { context, init: `(${noLocks.toString()})(); (${failingStorage.toString()})();` });
+    await toTaskList(second.page);
+    const said = await notice(second.page);
+    expect(/open in another window/.test(said), `second tab: ${JSON.stringify(said)}`);
+    await hide(second.page, true);
+    expect(await second.page.evaluate(() => window.nestRecordWrites) === 0, 'the second tab wrote the record');
+    // The first one still holds the save: it goes on saving, and says nothing.
+    await hide(first.page, true);
+    await hide(first.page, false);
+    expect(await notice(first.page) === '', `first tab: ${await notice(first.page)}`);
+    // Once the first has gone, a tab opened then holds the save.
+    await first.page.close({ runBeforeUnload: true });
+    await second.page.close();
+    const third = await openGame(browser, base, { context, init: `(${noLocks.toString()})();` });
+    await toTaskList(third.page);
+    expect(await notice(third.page) === '', `third tab: ${await notice(third.page)}`);
+    await context.close();
   }],
 ];

@@ -21,7 +21,7 @@ async function moveTo(page, x, y) {
   await page.mouse.move(p.x, p.y);
 }
 
-async function clickWhen(page, path, what = path, max = 400) {
+export async function clickWhen(page, path, what = path, max = 400) {
   await stepUntil(page, has(path), what, max);
   await press(page, path);
 }
@@ -95,7 +95,7 @@ async function stepTwo(page, meals) {
   await backToTaskList(page, 'the task list after step 2');
 }
 
-async function stepThree(page) {
+export async function stepThree(page) {
   await intoStep(page, 3, 'bPlayTiga');
   await press(page, 'GameStep3.oTool1');
   await step(page, 45);
@@ -142,7 +142,7 @@ async function drag(page, tool, targets, n, done) {
   await step(page, 1);
 }
 
-async function stepFour(page, twins) {
+export async function stepFour(page, twins) {
   await intoStep(page, 4, 'bPlayEmpat');
   await step(page, 10);
   const rub = 12 * ((await dump(page)).data.COUNTERALPHA || 20);

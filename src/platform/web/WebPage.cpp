@@ -79,7 +79,7 @@ EM_JS(void, nest_page_report, (const char* message), {
 EM_JS(void, nest_page_status_clear, (const char* message), {
     var box = document.getElementById('notice');
     if (box && box.textContent === UTF8ToString(message)) {
-        box.textContent = '';
+        box.textContent = "";
         box.hidden = true;
     }
 });
