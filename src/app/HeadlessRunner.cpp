@@ -34,7 +34,7 @@ HeadlessRunner::HeadlessRunner(Options options) : m_options(std::move(options)) 
     m_display = std::make_unique<rt::HeadlessDisplay>();
     m_audio = std::make_unique<rt::HeadlessAudio>();
     rt::Platform platform;
-    platform.display = m_display.get();
+    platform.display = m_options.display ? m_options.display : m_display.get();
     platform.audio = m_audio.get();
     platform.store = m_store.get();
     platform.system = &m_system;

@@ -40,6 +40,7 @@ public:
         std::string assetDir;       // folder of the asset pack
         std::string settingsFile;
         uint64_t seed = 1;
+        rt::DisplayPort* display = nullptr;  // drawn into (a window, for benchmarks); headless when none
     };
     static constexpr size_t MaxScriptBytes = size_t(1) << 20;  // the longest test script is a few kB
 

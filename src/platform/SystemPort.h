@@ -25,7 +25,7 @@ public:
     virtual uint64_t loadedBytes() const = 0;
     virtual uint64_t totalBytes() const = 0;              // 0 when unknown
     virtual std::string loaderUrl() const = 0;           // address the game was loaded from
-    virtual void reclaimMemory() {}
+    virtual void reclaimMemory() {}                      // the game asks once a second (the window manager's timer)
     virtual bool primaryPointerCoarse() const { return false; }  // the main pointer is a finger (a phone, a tablet)
     virtual void keepSavedData() {}                      // ask the host not to evict the save (a browser's persistent storage)
     // A PNG to keep outside the game: a new file in the pictures folder, a download, or the

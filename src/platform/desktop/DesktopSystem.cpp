@@ -1,5 +1,6 @@
 // Opening links and keeping pictures on the desktop.
 #include "platform/desktop/DesktopSystem.h"
+#include "platform/FreedMemory.h"
 
 #include <ctime>
 
@@ -14,6 +15,8 @@
 extern char** environ;
 
 namespace rt {
+
+void DesktopSystem::reclaimMemory() { returnFreedMemory(); }
 
 void DesktopSystem::openLink(const std::string& url) {
     if (!LinkPolicy::admit(url)) return;

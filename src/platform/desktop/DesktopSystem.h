@@ -23,6 +23,7 @@ public:
     uint64_t totalBytes() const override { return m_bytes; }
     std::string loaderUrl() const override { return m_url; }
     PictureSaved savePicture(const std::string& name, const std::vector<uint8_t>& png) override;
+    void reclaimMemory() override;                   // freed heap memory goes back to the system
 
     void setBytes(uint64_t bytes) { m_bytes = bytes; }
     void setLoaderUrl(std::string url) { m_url = std::move(url); }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/FreedMemory.h"
 #include "platform/SystemPort.h"
 
 namespace rt {
@@ -17,7 +18,10 @@ public:
     uint64_t loadedBytes() const override { return m_loaded; }
     uint64_t totalBytes() const override { return m_total; }
     std::string loaderUrl() const override { return m_url; }
-    void reclaimMemory() override { ++m_reclaims; }
+    void reclaimMemory() override {
+        ++m_reclaims;
+        returnFreedMemory();
+    }
     PictureSaved savePicture(const std::string& name, const std::vector<uint8_t>& png) override;
 
     void setBytes(uint64_t loaded, uint64_t total) { m_loaded = loaded; m_total = total; }
