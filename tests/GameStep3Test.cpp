@@ -4,10 +4,12 @@
 // that waits for its button, and the whole step played from the task list by clicking.
 #include "StartupScreensTestSupport.h"
 
+#include <cstdlib>
 #include <set>
 
 #include "runtime/LocalStore.h"
 #include "steps/GameStep3.h"
+#include "ui/DragCursor.h"
 
 namespace {
 
@@ -425,4 +427,20 @@ TEST_F(Step3Scenario, FromTheTaskListAllFiveTasksForEachChildKind) {
                             "STATE_MENU | Task | step 4 card 2 | STEPNOW 4",
                         }));
     }
+}
+
+// The scan's hand held still shows the rub hint over the belly; a move takes it away.
+TEST_F(Step3, TheScanHandHeldStillShowsWhereToRub) {
+    enter("GIRL");
+    untilIdle();
+    startScan();
+    auto hint = [&] { return runner->find(at("RubHint")); };
+    EXPECT_EQ(hint(), nullptr);
+    ticks(ui::DragCursor::HintAfterTicks);
+    ASSERT_NE(hint(), nullptr);
+    EXPECT_TRUE(runner->find(at("oMom.oUsg"))->stageBounds().intersects(hint()->stageBounds())) << "over the belly";
+    if (const char* dir = std::getenv("NEST_SHOTS")) line(std::string("shot ") + dir + "/scan_rub_hint.png");
+    EXPECT_EQ(step()->counterUsg(), 0);
+    moves(1, belly());
+    EXPECT_EQ(hint(), nullptr);
 }

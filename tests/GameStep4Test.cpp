@@ -9,6 +9,7 @@
 
 #include "runtime/LocalStore.h"
 #include "steps/GameStep4.h"
+#include "ui/DragCursor.h"
 #include "ui/RubCounter.h"
 
 namespace {
@@ -589,4 +590,34 @@ TEST_F(BathStep, TheRoomsMuteButtonSilencesTheShower) {
     EXPECT_EQ(starts("watera.wav"), 1);
     release();
     EXPECT_FALSE(sounding("watera.wav"));
+}
+
+// A tool held still for two seconds shows the rub hint over the place it must rub, beneath
+// the tool and taking no pointer; the first move takes it away, and holding still counts
+// nothing, hint or not.
+TEST_F(BathStep, AToolHeldStillShowsWhereToRub) {
+    enter("GIRL");
+    auto hint = [&] { return runner->find(at("RubHint")); };
+    pickUp(1);   // the tick of the pickup is the first one held still
+    const int water = frame("oAir");
+    ticks(ui::DragCursor::HintAfterTicks - 2);
+    EXPECT_EQ(hint(), nullptr) << "not before two seconds";
+    ticks(1);
+    ASSERT_NE(hint(), nullptr);
+    EXPECT_FALSE(hint()->mouseEnabled());
+    const rt::Rect place = runner->find(at("oAir"))->stageBounds(), h = hint()->stageBounds();
+    EXPECT_TRUE(place.intersects(h)) << "over the water";
+    EXPECT_LT(step().getChildIndex(hint()), step().getChildIndex(step().cursor())) << "beneath the tool";
+    shot("bath_rub_hint");
+    ticks(60);
+    EXPECT_EQ(frame("oAir"), water) << "holding still counts nothing";
+    EXPECT_EQ(step().counterAir.count(), 0);
+    rt::Point p = stage().pointer();
+    stage().pointerMove(p.x + 8, p.y);
+    ticks(1);
+    EXPECT_EQ(hint(), nullptr) << "gone with the first move";
+    ticks(ui::DragCursor::HintAfterTicks);
+    EXPECT_NE(hint(), nullptr) << "held still again, it comes back";
+    release();
+    EXPECT_EQ(hint(), nullptr) << "put down, the hint goes with the tool";
 }

@@ -201,7 +201,7 @@ void GameStep3::startScan() {
     get(oOles)->setVisible(true);
     get(oTool, 4)->setVisible(true);
     rt::Point at = rt::Stage::current() ? rt::Stage::current()->pointer() : rt::Point{};
-    m_drag.pickUp(*this, H.symbol(), at, kDragTangan);
+    m_drag.pickUp(*this, H.symbol(), at, kDragTangan, get(oMomUsg));
 }
 
 void GameStep3::finishScan() {

@@ -162,11 +162,22 @@ void GameStep4::onToolDown(rt::Event& e) {
     // Never a second shower sound over one that still plays; never while muted (the sound
     // front refuses loops then).
     if (noTool == 1 && !SoundGame::SFX.soundIsPlaying(kShower)) SoundGame::playSFXLoop(kShower, "watera.wav", SHOWER_VOLUME);
-    rt::MovieClip* held = m_drag.pickUp(*this, "TOOL" + std::to_string(noTool), e.stagePoint);
+    rt::MovieClip* held = m_drag.pickUp(*this, "TOOL" + std::to_string(noTool), e.stagePoint, "", rubPlace());
     if (noTool == 5 && held) {
         get(oPanahSensor)->setVisible(true);
         // The diaper of the baby whose icon is lit: the boy's is frame 2 of the cursor.
         held->gotoAndStop(get(oToolDiaper)->currentFrame() == 3 ? 2 : 1);
+    }
+}
+
+// Where the tool in the hand must rub: the hint shows there when the tool is held still.
+const rt::DisplayObject* GameStep4::rubPlace() const {
+    switch (noTool) {
+    case 1: case 2: case 3: return get(oAir);
+    case 4: return get(oSpotMinyak);
+    case 5: return get(oSensor);
+    case 6: return get(oSpotBedak);
+    default: return nullptr;
     }
 }
 

@@ -43,6 +43,7 @@ public:
 private:
     // In the order the player meets them.
     bool handEmpty() const;
+    const rt::DisplayObject* rubPlace() const;
     void onToolDown(rt::Event& e);
     void onScreenMove(rt::Event& e);
     void wetting();
