@@ -16,6 +16,7 @@
 
 #include "app/FixedStepClock.h"
 #include "app/GameSession.h"
+#include "app/Settings.h"
 #include "app/StateDump.h"
 #include "platform/Platform.h"
 #include "platform/web/WebAudio.h"
@@ -32,6 +33,8 @@
 #include "runtime/Report.h"
 #include "runtime/SoundBank.h"
 #include "runtime/Stage.h"
+#include "sound/SoundButton.h"
+#include "sound/SoundGame.h"
 #include "sound/SoundManager.h"
 
 // Start-up milestones on the page's performance timeline, read by the web measurements.
@@ -70,6 +73,7 @@ public:
     std::string dump();
     std::string pointerState() const;
     std::string sound(const std::string& command, const std::string& asset, double a, double b, double c, double d);
+    void optionsChanged();                              // the page's options laid over the settings again
     void hold(bool on) { m_held = on; m_clock.skip(emscripten_get_now()); }
     void step(int ticks) {
         for (int i = 0; i < ticks && m_session; ++i) m_session->tick();
@@ -81,7 +85,8 @@ private:
     int fileIndex(const std::string& name) const;
     bool installLibrary();
     bool install(int pack);
-    void applySettings(const std::string& text);
+    void applySettings(const std::string& siteText);
+    std::string withOptions(const std::string& siteText) const;
     void installStreamedPacks();
     void pointer(web::PointerKind kind, double x, double y);
     void key(rt::KeyPress k);
@@ -141,6 +146,7 @@ bool WebApp::start() {
     if (!installLibrary()) return false;
     mark("nest-library");
     m_session->start();
+    if (int sound = m_page.soundOption(); sound >= 0) SoundButton::setGameMuted(sound == 0);
     showRecordNotice();
     m_clock.restart(emscripten_get_now(), true);  // the first tick runs at once
     return true;
@@ -202,7 +208,24 @@ bool WebApp::install(int i) {
 
 // The settings go through the same reader as the desktop's file, laid down in the
 // program's memory file system.
-void WebApp::applySettings(const std::string& text) {
+void WebApp::optionsChanged() {
+    if (auto settings = m_page.settingsText()) applySettings(*settings);
+}
+
+// The page's options dialog keeps its choices in the browser; those the game knows as
+// settings are laid over the site's file.
+std::string WebApp::withOptions(const std::string& siteText) const {
+    nlohmann::json site = nlohmann::json::parse(siteText.empty() ? "{}" : siteText, nullptr, false);
+    nlohmann::json options = nlohmann::json::parse(m_page.optionsText(), nullptr, false);
+    if (!site.is_object() || !options.is_object()) return siteText;
+    const nlohmann::json known = Settings::defaultsJson();
+    for (const char* key : {"holdFreeDrag", "grownUpGate"})
+        if (options.contains(key) && options[key].is_boolean() && known.contains(key)) site[key] = options[key];
+    return site.dump();
+}
+
+void WebApp::applySettings(const std::string& siteText) {
+    const std::string text = withOptions(siteText);
     std::string file = std::string(SettingsFolder) + "/settings.json";
     std::FILE* f = std::fopen(file.c_str(), "wb");
     bool written = f && std::fwrite(text.data(), 1, text.size(), f) == text.size();
@@ -348,6 +371,15 @@ WebApp* g_app = nullptr;
 bool g_debug = false;
 
 }  // namespace
+
+// The page's options dialog: its choices reach the running game here, with no debug switch.
+extern "C" {
+EMSCRIPTEN_KEEPALIVE void nest_options_changed() {
+    if (g_app) g_app->optionsChanged();
+}
+EMSCRIPTEN_KEEPALIVE void nest_set_sound(int on) { SoundButton::setGameMuted(on == 0); }
+EMSCRIPTEN_KEEPALIVE int nest_sound_on() { return SoundGame::isMuted ? 0 : 1; }
+}
 
 // Reachable from the page only when its address carries the debug switch: the page script
 // hands these to tests then, and they answer nothing otherwise.

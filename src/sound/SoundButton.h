@@ -7,5 +7,7 @@
 class SoundButton : public rt::MovieClip {
 public:
     SoundButton();
+    ~SoundButton() override;
     void toggleSound();                      // click handler: flip the mute, show it on this button
+    static void setGameMuted(bool muted);    // the mute set from outside the game (the page's options): every live button shows it
 };

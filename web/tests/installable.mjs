@@ -153,6 +153,39 @@ export const installableTests = [
     await ctx.close();
   }],
 
+  ['the grown-ups\' options: a page button reached by keyboard opens a dialog whose choices are kept and reach the game', async ({ browser, base }) => {
+    const { ctx, page, log } = await openGame(browser, base, { init: watchPolicy });
+    let focused = '';
+    for (let i = 0; i < 8 && focused !== 'options'; i++) {
+      await page.keyboard.press('Tab');
+      focused = await page.evaluate(() => document.activeElement && document.activeElement.id);
+    }
+    expect(focused === 'options', 'Tab never reaches the options button');
+    const name = await page.evaluate(() => document.getElementById('options').getAttribute('aria-label'));
+    expect(/options/i.test(name || ''), `the button's name for screen readers: ${name}`);
+    await page.keyboard.press('Enter');
+    expect(await page.evaluate(() => document.getElementById('options-dialog').open), 'Enter did not open the dialog');
+    const boxes = await page.evaluate(() => [...document.querySelectorAll('#options-dialog input')].map((b) => [b.name, b.checked, b.closest('label').textContent.trim().length > 0]));
+    expect(JSON.stringify(boxes.map((b) => b[0])) === JSON.stringify(['holdFreeDrag', 'grownUpGate', 'sound'])
+           && boxes.every((b) => b[2]) && boxes[2][1] === true && !boxes[0][1] && !boxes[1][1], `the dialog: ${JSON.stringify(boxes)}`);
+    if (process.env.NEST_WEB_SHOTS) await page.screenshot({ path: path.join(process.env.NEST_WEB_SHOTS, 'options.png') });
+    await page.click('#options-dialog input[name="sound"]');
+    await page.click('#options-dialog input[name="holdFreeDrag"]');
+    expect((await dump(page)).muted === true, 'the sound choice did not reach the game');
+    const kept = await page.evaluate(() => JSON.parse(localStorage.getItem('nestmum2-options')));
+    expect(kept.sound === false && kept.holdFreeDrag === true, `kept: ${JSON.stringify(kept)}`);
+    await page.keyboard.press('Escape');
+    expect(!(await page.evaluate(() => document.getElementById('options-dialog').open)), 'Escape did not close the dialog');
+    await page.reload();
+    await page.waitForFunction(() => window.nestDebug && window.nestDebug.dump() !== null);
+    await page.waitForFunction(() => window.nestDebug.dump().muted === true, null, { timeout: 10000 });
+    await page.click('#options');
+    const again = await page.evaluate(() => [...document.querySelectorAll('#options-dialog input')].map((b) => b.checked));
+    expect(JSON.stringify(again) === JSON.stringify([true, false, false]), `after a reload: ${again}`);
+    expect(log.errors.length === 0, `errors: ${log.errors}`);
+    await ctx.close();
+  }],
+
   ['held upright on a phone, the page asks to turn it and the game waits beneath', async ({ browser, base }) => {
     const { ctx, page } = await openGame(browser, base, { viewport: { width: 390, height: 844 }, hasTouch: true });
     const shown = () => page.evaluate(() => getComputedStyle(document.getElementById('turn')).display !== 'none');

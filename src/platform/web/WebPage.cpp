@@ -37,7 +37,16 @@ EM_JS(void, nest_page_install, (), {
 EM_JS(int, nest_page_flag, (int which), {
     if (which === 0) return Module['nest'].debug ? 1 : 0;
     if (which === 1) return Module['nestAway']() ? 1 : 0;
+    if (which === 3) return Module['nest'].soundOption ? Module['nest'].soundOption() : -1;
     return Module['nest'].settings === undefined ? 0 : 1;
+});
+
+EM_JS(char*, nest_page_options, (), {
+    var text = Module['nest'].optionsText ? Module['nest'].optionsText() : "";
+    var size = lengthBytesUTF8(text) + 1;
+    var out = _malloc(size);
+    stringToUTF8(text, out, size);
+    return out;
 });
 
 EM_JS(char*, nest_page_settings, (), {
@@ -96,6 +105,14 @@ WebPage::~WebPage() {
 }
 
 bool WebPage::debug() const { return nest_page_flag(0) != 0; }
+std::string WebPage::optionsText() const {
+    char* text = nest_page_options();
+    std::string s = text ? text : "";
+    std::free(text);
+    return s;
+}
+
+int WebPage::soundOption() const { return nest_page_flag(3); }
 bool WebPage::hidden() const { return nest_page_flag(1) != 0; }
 
 std::optional<std::string> WebPage::settingsText() const {

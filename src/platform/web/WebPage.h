@@ -15,6 +15,8 @@ public:
 
     bool debug() const;                                 // the address carries debug=1
     std::optional<std::string> settingsText() const;    // nullopt while the fetch runs; "" when there is none
+    std::string optionsText() const;                    // the options dialog's choices as JSON ("" when none)
+    int soundOption() const;                            // the options dialog's sound: 1 on, 0 off, -1 never chosen
     bool hidden() const;                                // hidden, or held upright behind the turn hint
 
     void onVisibility(std::function<void(bool hidden)> fn) { m_visibility = std::move(fn); }
