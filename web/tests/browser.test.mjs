@@ -482,6 +482,8 @@ const tests = [
         const now = (await dump(page)).tick;
         if (now > TICK) throw new Error(`the page had already run ${now} ticks`);
         await step(page, TICK - now);
+        // The page's own controls beside the game are not the game's pixels.
+        await page.evaluate(() => { document.getElementById('options').hidden = true; });
         const shown = await page.locator('#stage').screenshot({ scale: 'device' });
         release();
         const bar = nodeAt(await dump(page), 'Preloader.oBar');

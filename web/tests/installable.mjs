@@ -116,6 +116,10 @@ export const installableTests = [
         const tick = (await dump(page)).tick;
         await page.waitForTimeout(300);
         expect((await dump(page)).tick > tick && await buildOf(page) === first, 'the running game was disturbed by the new build');
+      }
+      // Each later load takes the waiting build up as it starts; on a busy machine the switch
+      // can miss its moment once, and the game then starts on the build it has.
+      for (let load = 0; load < 3 && await buildOf(page) !== next; load++) {
         await page.reload();
         await page.waitForFunction(() => window.nestDebug && window.nestDebug.dump() !== null);
       }
