@@ -3,7 +3,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <optional>
+
+#include "values/DecodeMemo.h"
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -43,10 +46,21 @@ std::optional<std::vector<uint8_t>> withoutEmptyDataChunks(const uint8_t* data, 
     return kept;
 }
 
+DecodeMemo<Image>& decodedPngs() {
+    static DecodeMemo<Image> memo;
+    return memo;
+}
+
 }  // namespace
 
 bool decodePng(const uint8_t* data, size_t size, Image& out) {
     if (!data || size == 0 || size > 0x7FFFFFFF) return false;
+    if (std::shared_ptr<const Image> kept = decodedPngs().find(data, size)) {
+        out = *kept;
+        return true;
+    }
+    const uint8_t* const file = data;
+    const size_t fileSize = size;
     const std::optional<std::vector<uint8_t>> cleaned = size > 8 ? withoutEmptyDataChunks(data, size) : std::nullopt;
     if (cleaned) {
         data = cleaned->data();
@@ -62,6 +76,7 @@ bool decodePng(const uint8_t* data, size_t size, Image& out) {
         out.pixels[i] = p[3] ? (uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2]) : 0;
     }
     stbi_image_free(px);
+    decodedPngs().add(file, fileSize, std::make_shared<const Image>(out));
     return true;
 }
 
