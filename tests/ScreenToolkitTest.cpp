@@ -358,6 +358,100 @@ TEST_F(ToolkitTest, DraggedToolRubsTheTargetOneFramePerFourMovesAndKeepsTheCount
     EXPECT_EQ(stage.hitTarget({429, 330}), target);
 }
 
+// Hold-free: a tap picks the tool up and a second tap puts it down. The screen hears the
+// same events as with the button held: the press, the moves captured by the pressed tool,
+// one release; the put-down tap's press reaches nothing.
+struct HoldFree : ToolkitTest {
+    void SetUp() override {
+        ToolkitTest::SetUp();
+        ui::DragCursor::holdFree = true;
+    }
+    void TearDown() override { ui::DragCursor::holdFree = false; }
+    void tap(double x, double y) {
+        stage.pointerDown(x, y);
+        stage.pointerUp(x, y);
+    }
+};
+
+TEST_F(HoldFree, ATapPicksUpMovesRubAsIfHeldAndASecondTapPutsDown) {
+    auto* screen = show<ToolkitScreen>("ToolkitScreen");
+    rt::MovieClip* tool = screen->clip("oTool");
+    rt::MovieClip* target = screen->clip("oTarget");
+    target->stop();
+    std::vector<std::string> log;
+    for (auto* o : {static_cast<rt::MovieClip*>(tool), target})
+        for (auto& type : {rt::Events::MouseDown, rt::Events::MouseMove, rt::Events::MouseUp, rt::Events::Click})
+            o->addEventListener(type, [&log, o](rt::Event& e) { log.push_back(o->name() + ":" + e.type); });
+    stage.pointerMove(30, 30);
+    stage.runFrame();
+    log.clear();
+    tap(30, 30);
+    stage.runFrame();
+    ASSERT_TRUE(screen->m_drag.holding());
+    EXPECT_FALSE(stage.pointerIsDown());
+    for (int i = 0; i < 6; ++i) stage.pointerMove(420 + i, 320);   // no button down: six rubs
+    stage.runFrame();
+    EXPECT_EQ(screen->m_rub.count(), 6);
+    EXPECT_EQ(target->currentFrame(), 2);
+    EXPECT_TRUE(screen->m_drag.holding());
+    tap(425, 320);   // over the target: its press is not heard, the release ends the drag
+    stage.runFrame();
+    EXPECT_FALSE(screen->m_drag.holding());
+    std::vector<std::string> expected = {"oTool:mouseDown", "oTool:mouseMove", "oTool:mouseMove", "oTool:mouseMove",
+                                         "oTool:mouseMove", "oTool:mouseMove", "oTool:mouseMove", "oTool:mouseUp"};
+    EXPECT_EQ(log, expected);
+    log.clear();
+    stage.pointerMove(430, 320);     // put down: moves go to what is under the pointer, nothing counts
+    stage.runFrame();
+    EXPECT_EQ(log, std::vector<std::string>{"oTarget:mouseMove"});
+    EXPECT_EQ(screen->m_rub.count(), 6);
+    // A press held down while moving drags as before; its release leaves the tool in the
+    // hand, for a tap to put down.
+    stage.pointerMove(30, 30);
+    stage.pointerDown(30, 30);
+    stage.pointerMove(421, 320);
+    stage.runFrame();
+    EXPECT_EQ(screen->m_rub.count(), 7);
+    EXPECT_TRUE(screen->m_drag.holding());
+    stage.pointerUp(421, 320);
+    stage.runFrame();
+    EXPECT_TRUE(screen->m_drag.holding());
+    tap(421, 320);
+    stage.runFrame();
+    EXPECT_FALSE(screen->m_drag.holding());
+}
+
+// The game puts the tool down (a task finished): the held press ends with one release at
+// the pointer, and the next tap is a press like any other.
+TEST_F(HoldFree, ATaskThatPutsTheToolDownFreesTheNextTap) {
+    auto* screen = show<ToolkitScreen>("ToolkitScreen");
+    rt::MovieClip* tool = screen->clip("oTool");
+    stage.pointerMove(30, 30);
+    int releases = 0, presses = 0;
+    screen->addEventListener(rt::Events::MouseUp, [&releases](rt::Event&) { ++releases; });
+    tool->addEventListener(rt::Events::MouseDown, [&presses](rt::Event&) { ++presses; });
+    tap(30, 30);
+    stage.pointerMove(300, 300);
+    stage.runFrame();
+    screen->m_drag.drop();
+    EXPECT_FALSE(stage.pressHeld());
+    stage.runFrame();
+    EXPECT_EQ(releases, 1);
+    tap(30, 30);
+    stage.runFrame();
+    EXPECT_EQ(presses, 2);
+    EXPECT_TRUE(screen->m_drag.holding());
+    EXPECT_EQ(releases, 1);
+}
+
+// Off, a tap is a press and a release as always: nothing stays in the hand.
+TEST_F(ToolkitTest, WithoutHoldFreeATapPutsTheToolDownAtOnce) {
+    auto* screen = show<ToolkitScreen>("ToolkitScreen");
+    click(30, 30);
+    EXPECT_FALSE(screen->m_drag.holding());
+    EXPECT_FALSE(stage.pressHeld());
+}
+
 TEST(RubCounter, StepsOnEveryNthOverlappingMove) {
     rt::Stage stage;
     solidDrawing(stage.library(), "box", 0, 0, 10, 10);

@@ -10,6 +10,7 @@
 
 #include "TempFolder.h"
 #include "app/Settings.h"
+#include "ui/DragCursor.h"
 
 namespace {
 
@@ -69,6 +70,33 @@ TEST(SettingsInput, APathThatIsNoRegularFileOrTooLargeIsSaidAtOnce) {
                                      "; every setting keeps its default\n");
         }
     }
+}
+
+// The hold-free drag switch: JSON true or false, off by default; applied, it reaches the
+// tool in the hand.
+TEST(SettingsInput, HoldFreeDragIsASwitchThatReachesTheDrag) {
+    struct Case {
+        const char* text;
+        bool on;
+        const char* said;
+    } cases[] = {
+        {R"({})", false, ""},
+        {R"({"holdFreeDrag":true})", true, ""},
+        {R"({"holdFreeDrag":false})", false, ""},
+        {R"({"holdFreeDrag":"true"})", false, "settings: holdFreeDrag must be true or false; using false\n"},
+        {R"({"holdFreeDrag":1})", false, "settings: holdFreeDrag must be true or false; using false\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::ostringstream err;
+        Settings s = Settings::fromText(c.text, err);
+        EXPECT_EQ(s.holdFreeDrag, c.on);
+        EXPECT_EQ(err.str(), c.said);
+        EXPECT_EQ(s.toJson()["holdFreeDrag"], c.on);
+        s.apply();
+        EXPECT_EQ(ui::DragCursor::holdFree, c.on);
+    }
+    Settings{}.apply();
 }
 
 }  // namespace

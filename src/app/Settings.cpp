@@ -3,6 +3,7 @@
 
 #include "shell/AnalyticsClient.h"
 #include "shell/Global.h"
+#include "ui/DragCursor.h"
 
 #include <cstdlib>
 #include <optional>
@@ -49,6 +50,7 @@ struct Switch {
 
 const Switch kSwitches[] = {
     {"grownUpGate", &Settings::grownUpGate},
+    {"holdFreeDrag", &Settings::holdFreeDrag},
 };
 
 }  // namespace
@@ -67,6 +69,7 @@ void Settings::apply() const {
     Global::portalDomain2 = portalDomain2;
     Global::grownUpGate = grownUpGate;
     AnalyticsClient::instance().configure(analyticsGameId, analyticsPublisherKey);
+    ui::DragCursor::holdFree = holdFreeDrag;
 }
 
 Settings& Settings::active() {

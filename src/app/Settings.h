@@ -16,6 +16,8 @@
 //                                                                      "auto" (on where the main pointer is a finger)
 //   grownUpGate           false                                        true: every link that leaves the game
 //                                                                      first asks for a three-second hold
+//   holdFreeDrag          false                                        true: a tap picks a bath tool up and a
+//                                                                      second tap puts it down, no button held
 #pragma once
 #include <iosfwd>
 #include <string>
@@ -36,6 +38,7 @@ public:
     std::string analyticsPublisherKey = "01234567-89AB-CDEF-0123-456789ABCDEF-a1";
     std::string mobile = "auto";
     bool grownUpGate = false;
+    bool holdFreeDrag = false;
 
     // Whether the mobile tuning is on, given what the platform says of its main pointer.
     bool mobileTuning(bool primaryPointerCoarse) const;

@@ -80,11 +80,13 @@ void Stage::runFrame() {
         for (Timer* t : timers)
             if (std::find(m_timers.begin(), m_timers.end(), t) != m_timers.end()) t->poll(timeMs());
     }
+    dispatchDueRelease();
     std::vector<QueuedInput> input;
     input.swap(m_input);
     for (const QueuedInput& in : input) {
         CodeScope scope(*this);  // each event's scripts run right after it
         dispatchInput(in);
+        dispatchDueRelease();
     }
 
     // Advance: playing clips move one frame, parents before children, wrapping at the end;
@@ -269,11 +271,22 @@ void Stage::dispatchInput(const QueuedInput& in) {
         break;
     case QueuedInput::Down:
         m_pointerDown = true;
+        if (m_held == HeldPress::Held) {
+            m_held = HeldPress::PuttingDown;
+            break;
+        }
         m_pressTarget = target;
+        m_dispatchingPress = true;
         if (target) bubble(target, Events::MouseDown, in.at);
+        m_dispatchingPress = false;
         break;
     case QueuedInput::Up: {
         m_pointerDown = false;
+        if (m_held == HeldPress::Holding) {
+            m_held = HeldPress::Held;
+            break;
+        }
+        m_held = HeldPress::None;
         DisplayObject* pressed = m_pressTarget;
         if (DisplayObject* to = pressed ? pressed : target) bubble(to, Events::MouseUp, in.at);
         // The release handler may have removed the pressed object (forget() clears it).
@@ -286,6 +299,25 @@ void Stage::dispatchInput(const QueuedInput& in) {
     case QueuedInput::Key: break;
     }
     setCursor(m_cursor);
+}
+
+bool Stage::holdPress() {
+    if (!m_dispatchingPress) return false;
+    m_held = HeldPress::Holding;
+    return true;
+}
+
+void Stage::endHeldPress() {
+    // Still down, the button's own release ends the press as it always does.
+    if (m_held == HeldPress::Held || m_held == HeldPress::PuttingDown) m_releaseDue = true;
+    m_held = HeldPress::None;
+}
+
+void Stage::dispatchDueRelease() {
+    if (!m_releaseDue) return;
+    m_releaseDue = false;
+    CodeScope scope(*this);
+    dispatchInput({QueuedInput::Up, m_pointer});
 }
 
 void Stage::setCursor(Cursor c) {

@@ -82,6 +82,17 @@ public:
     void keyDown(KeyPress k);
     Point pointer() const { return m_pointer; }
     bool pointerIsDown() const { return m_pointerDown; }
+    // Hold-free presses, for players who cannot hold a button while moving. holdPress(),
+    // called while a press is dispatched, keeps that press held past its release: the
+    // release is not dispatched, the pressed object keeps the pointer's capture, and moves
+    // go where they would with the button down. The next tap puts it down: its press is
+    // not dispatched and its release is the release the held press's listeners hear.
+    // False (and nothing held) when no press is being dispatched. Tests: HoldFree.*
+    bool holdPress();
+    // Ends a held press at once, as a release at the pointer (the game put the tool down);
+    // the release is dispatched after the event in progress, or at the next tick's input.
+    void endHeldPress();
+    bool pressHeld() const { return m_held != HeldPress::None; }
     // Topmost mouse-enabled object whose drawing is under a stage point, or nullptr.
     DisplayObject* hitTarget(Point stagePoint) const;
     void setCursor(Cursor c);                       // what the game asks for; the hover chain may add the hand
@@ -111,8 +122,12 @@ public:
 private:
     struct QueuedInput { enum Kind { Move, Down, Up, Key } kind; Point at; KeyPress key{}; };
     struct QueuedScript { MovieClip* clip; int frame; };
+    // Holding: the button is still down; Held: released, waiting for the put-down tap;
+    // PuttingDown: that tap's press came and went undispatched.
+    enum class HeldPress { None, Holding, Held, PuttingDown };
 
     void dispatchInput(const QueuedInput& in);
+    void dispatchDueRelease();
     void bubble(DisplayObject* target, const std::string& type, Point at);
     void updateHover(DisplayObject* target, Point at);
     void advanceTree(MovieClip& clip, uint64_t tick);
@@ -134,6 +149,9 @@ private:
     DisplayObject* m_pressTarget = nullptr;
     Point m_pointer;
     bool m_pointerDown = false;
+    bool m_dispatchingPress = false;
+    HeldPress m_held = HeldPress::None;
+    bool m_releaseDue = false;                      // a held press ended by the game: its release waits
     Cursor m_cursor = Cursor::Arrow;
     Cursor m_shownCursor = Cursor::Arrow;
     FramePhase m_phase = FramePhase::Idle;

@@ -12,6 +12,9 @@ DragCursor::~DragCursor() {
     // The clips go with the layer; only the tick outlives it.
     if (m_tick)
         if (rt::Stage* s = rt::Stage::current()) s->removeEnterFrameListener(m_tick);
+    // A screen that leaves with a tool in the hand leaves the next tap free.
+    if (m_heldPress)
+        if (rt::Stage* s = rt::Stage::current()) s->endHeldPress();
 }
 
 rt::MovieClip* DragCursor::pickUp(rt::MovieClip& layer, const std::string& symbol, rt::Point stagePoint,
@@ -29,6 +32,8 @@ rt::MovieClip* DragCursor::pickUp(rt::MovieClip& layer, const std::string& symbo
     follow(stagePoint);
     if (m_place && !m_tick)
         if (rt::Stage* s = rt::Stage::current()) m_tick = s->addEnterFrameListener([this] { onTick(); });
+    if (holdFree)
+        if (rt::Stage* stage = rt::Stage::current()) m_heldPress = stage->holdPress();
     return m_cursor;
 }
 
@@ -52,6 +57,9 @@ void DragCursor::drop() {
     m_cursor->removeFromParent();
     m_cursor = nullptr;
     m_layer = nullptr;
+    if (m_heldPress)
+        if (rt::Stage* stage = rt::Stage::current()) stage->endHeldPress();
+    m_heldPress = false;
 }
 
 void DragCursor::onTick() {

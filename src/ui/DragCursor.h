@@ -6,6 +6,10 @@
 // A tool held still for HintAfterTicks shows the rub hint (the library's RubHint, a hand
 // rubbing to and fro) over the place it must rub, beneath the tool; the first move takes the
 // hint away. The hint counts nothing: only the screen's moves do.
+//
+// With holdFree on, a tool picked up by a press stays in the hand after the release, and
+// the next tap puts it down: the stage keeps the press held (Stage::holdPress), so the
+// screen hears the same moves and the same one release as with the button held down.
 #pragma once
 #include <string>
 
@@ -19,6 +23,8 @@ class DragCursor {
 public:
     static constexpr int HintAfterTicks = 60;   // two seconds held still
     static constexpr double StillWithin = 1.0;  // a move shorter than this is no move
+
+    static inline bool holdFree = false;        // the player's setting; off: the button is held
 
     DragCursor() = default;
     DragCursor(const DragCursor&) = delete;
@@ -48,6 +54,7 @@ private:
     rt::Point m_still;                          // where the pointer rests
     int m_stillTicks = 0;
     rt::ListenerId m_tick = 0;
+    bool m_heldPress = false;                    // the stage keeps the picking press held for this clip
 };
 
 }  // namespace ui
