@@ -27,7 +27,7 @@ bool writesToStderr(const std::string& code) {
 TEST(StderrWriters, OnlyTheReportSinkAndTheUsageTextWriteToStderr) {
     // The link rules still hand their refusals to a stream of their own, stderr by default;
     // they are the one file left to move to the report channel.
-    const std::set<std::string> allowed = {"runtime/Report.cpp", "app/main.cpp", "platform/LinkPolicy.cpp"};
+    const std::set<std::string> allowed = {"runtime/Report.cpp", "app/main.cpp"};
     int scanned = 0;
     source_scan::eachLine("", false, [&](const std::string& file, int n, const std::string& text) {
         ++scanned;

@@ -2,9 +2,10 @@
 #include "platform/LinkPolicy.h"
 
 #include <cctype>
-#include <iostream>
+#include <sstream>
 
 #include "runtime/MessageText.h"
+#include "runtime/Report.h"
 
 namespace rt {
 
@@ -47,6 +48,13 @@ bool LinkPolicy::admit(const std::string& url, std::ostream& err) {
     return false;
 }
 
-bool LinkPolicy::admit(const std::string& url) { return admit(url, std::cerr); }
+bool LinkPolicy::admit(const std::string& url) {
+    std::ostringstream err;
+    if (admit(url, err)) return true;
+    std::string line = err.str();
+    if (!line.empty() && line.back() == '\n') line.pop_back();
+    report(line);
+    return false;
+}
 
 }  // namespace rt

@@ -19,7 +19,7 @@ public:
     static std::string whyRefused(const std::string& url);        // "" when allowed, else the reason in a few words
     // allows(), saying "link refused: REASON: URL" (URL masked and cut) on err when it does not.
     static bool admit(const std::string& url, std::ostream& err);
-    static bool admit(const std::string& url);                    // the same, on stderr
+    static bool admit(const std::string& url);                    // the same, said through the report sink
 };
 
 }  // namespace rt

@@ -10,7 +10,7 @@
 namespace rt {
 
 void HeadlessSystem::openLink(const std::string& url) {
-    if (!LinkPolicy::admit(url)) {  // says why on stderr
+    if (!LinkPolicy::admit(url)) {  // says why through the report sink
         m_refused.push_back(url);
         return;
     }

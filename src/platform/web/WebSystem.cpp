@@ -71,7 +71,7 @@ namespace web {
 bool WebSystem::isWebAddress(const std::string& url) { return rt::LinkPolicy::allows(url); }
 
 void WebSystem::openLink(const std::string& url) {
-    if (!rt::LinkPolicy::admit(url)) return;  // says why on stderr
+    if (!rt::LinkPolicy::admit(url)) return;  // says why through the report sink
     m_links.push_back(url);
     nest_system_open(url.c_str());
 }
