@@ -15,10 +15,7 @@
 #include <libimagequant.h>
 #include <zlib.h>
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#include "stb_image_write.h"
-#pragma GCC diagnostic pop
+#include "values/ImageCodec.h"
 
 namespace assetc {
 
@@ -75,20 +72,8 @@ std::vector<uint8_t> indexedPng(int width, int height, const liq_palette& palett
 }
 
 std::vector<uint8_t> fullColourPng(const rt::Image& page) {
-    std::vector<uint8_t> rgba(page.pixels.size() * 4);
-    for (size_t i = 0; i < page.pixels.size(); ++i) {
-        uint32_t v = page.pixels[i];
-        rgba[i * 4 + 0] = uint8_t(v >> 16);
-        rgba[i * 4 + 1] = uint8_t(v >> 8);
-        rgba[i * 4 + 2] = uint8_t(v);
-        rgba[i * 4 + 3] = uint8_t(v >> 24);
-    }
     std::vector<uint8_t> out;
-    auto sink = [](void* context, void* data, int size) {
-        auto* o = static_cast<std::vector<uint8_t>*>(context);
-        o->insert(o->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
-    };
-    stbi_write_png_to_func(sink, &out, page.width, page.height, 4, rgba.data(), page.width * 4);
+    rt::encodePng(page, out);
     return out;
 }
 
