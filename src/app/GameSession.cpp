@@ -2,7 +2,6 @@
 #include "app/GameSession.h"
 
 #include <filesystem>
-#include <sstream>
 
 #include "app/Settings.h"
 #include "platform/SystemPort.h"
@@ -31,9 +30,9 @@ GameSession::GameSession(rt::Platform platform, uint64_t seed) : m_stage(platfor
 GameSession::~GameSession() { close(); }
 
 void GameSession::applySettings(const std::string& file, bool required) {
-    std::ostringstream said;
+    std::string said;
     Settings::setActive(file.empty() ? Settings() : Settings::fromFile(file, required, said));
-    rt::reportEachLine(said.str());
+    rt::reportEachLine(said);
 }
 
 bool GameSession::loadAssets(const std::string& dir, std::string* error) {

@@ -8,8 +8,7 @@
 #include <cstdlib>
 #include <optional>
 #include <functional>
-#include <iostream>
-#include <sstream>
+#include <ostream>
 
 #include "platform/LinkPolicy.h"
 #include "platform/RegularFile.h"
@@ -132,13 +131,14 @@ nlohmann::json Settings::toJson() const {
     return j;
 }
 
-Settings Settings::fromText(const std::string& text, std::ostream& err) {
+Settings Settings::fromText(const std::string& text, std::string& err) {
     Settings s;
     std::string why;
     const std::optional<nlohmann::json> parsed = rt::JsonGuard::parse(text, &why);
     if (!parsed || !parsed->is_object()) {
-        err << "settings: the file is not a JSON object" << (parsed ? "" : " (it " + why + ")")
-            << "; every setting keeps its default\n";
+        err += "settings: the file is not a JSON object";
+        if (!parsed) err += " (it " + why + ")";
+        err += "; every setting keeps its default\n";
         return s;
     }
     const nlohmann::json& j = *parsed;
@@ -152,23 +152,23 @@ Settings Settings::fromText(const std::string& text, std::ostream& err) {
         if (toggle) {
             if (it.value().is_boolean()) s.*(toggle->member) = it.value().get<bool>();
             else
-                err << "settings: " << toggle->key << " must be true or false; using "
-                    << (Settings{}.*(toggle->member) ? "true" : "false") << "\n";
+                err += std::string("settings: ") + toggle->key + " must be true or false; using " +
+                       (Settings{}.*(toggle->member) ? "true" : "false") + "\n";
             continue;
         }
         if (!field) {
-            err << "settings: unknown key \"" << rt::MessageText::shown(it.key()) << "\" is ignored\n";
+            err += "settings: unknown key \"" + rt::MessageText::shown(it.key()) + "\" is ignored\n";
             continue;
         }
         const Settings defaults;
         const std::string& fallback = defaults.*(field->member);
         if (!it.value().is_string() || !field->valid(it.value().get<std::string>())) {
-            err << "settings: " << field->key << " must be " << field->shape;
+            err += std::string("settings: ") + field->key + " must be " + field->shape;
             if (!field->secret && it.value().is_string())
-                err << " (got \"" << rt::MessageText::shown(it.value().get<std::string>()) << "\")";
-            if (!field->secret) err << "; using \"" << fallback << "\"";
-            else err << "; using the default";
-            err << "\n";
+                err += " (got \"" + rt::MessageText::shown(it.value().get<std::string>()) + "\")";
+            if (!field->secret) err += "; using \"" + fallback + "\"";
+            else err += "; using the default";
+            err += "\n";
             continue;
         }
         s.*(field->member) = it.value().get<std::string>();
@@ -176,21 +176,39 @@ Settings Settings::fromText(const std::string& text, std::ostream& err) {
     return s;
 }
 
-Settings Settings::fromFile(const std::string& path, bool required, std::ostream& err) {
+Settings Settings::fromText(const std::string& text, std::ostream& err) {
+    std::string said;
+    Settings s = fromText(text, said);
+    err << said;
+    return s;
+}
+
+Settings Settings::fromFile(const std::string& path, bool required, std::string& err) {
     // Only a regular file is read: a pipe or a device named here would block start-up.
     const rt::RegularFile::Result in = rt::RegularFile::read(path, MaxFileBytes);
     if (in.status != rt::RegularFile::Status::Read) {
         if (required || in.status != rt::RegularFile::Status::Missing)
-            err << "settings: " << rt::MessageText::shown(path, 200) << " " << rt::RegularFile::describe(in, MaxFileBytes)
-                << "; every setting keeps its default\n";
+            err += "settings: " + rt::MessageText::shown(path, 200) + " " + rt::RegularFile::describe(in, MaxFileBytes) +
+                   "; every setting keeps its default\n";
         return Settings{};
     }
-    std::ostringstream messages;
+    std::string messages;
     Settings s = fromText(in.bytes, messages);
     // Name the file in every message so that the player knows which one to mend.
-    std::istringstream lines(messages.str());
     const std::string shownPath = rt::MessageText::shown(path, 200);
-    for (std::string line; std::getline(lines, line);) err << shownPath << ": " << line << "\n";
+    for (size_t at = 0; at < messages.size();) {
+        size_t end = messages.find('\n', at);
+        if (end == std::string::npos) end = messages.size();
+        err += shownPath + ": " + messages.substr(at, end - at) + "\n";
+        at = end + 1;
+    }
+    return s;
+}
+
+Settings Settings::fromFile(const std::string& path, bool required, std::ostream& err) {
+    std::string said;
+    Settings s = fromFile(path, required, said);
+    err << said;
     return s;
 }
 

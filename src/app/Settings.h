@@ -51,10 +51,12 @@ public:
 
     // Reads a settings text. Each bad value, an unknown key, or a text that is no JSON
     // object is said on err ("settings: ..."), and the affected values keep their defaults.
+    static Settings fromText(const std::string& text, std::string& err);   // appends the lines to err
     static Settings fromText(const std::string& text, std::ostream& err);
     // Reads a settings file. A missing file gives the defaults, said on err only when
     // required (the file was named on the command line); one that is no regular file or
     // larger than MaxFileBytes is said at once and not read.
+    static Settings fromFile(const std::string& path, bool required, std::string& err);
     static Settings fromFile(const std::string& path, bool required, std::ostream& err);
     // Where the desktop looks when no file is named: $XDG_CONFIG_HOME or ~/.config, then
     // nestmum2/settings.json; "" when neither is known.

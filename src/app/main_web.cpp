@@ -47,7 +47,6 @@ void mark(const char* name) { nest_mark(name); }
 constexpr double TickMs = 1000.0 / rt::Stage::FrameRate;
 
 std::string statusLine(const std::string& recordNotice) { return "Your saved game: " + recordNotice + "."; }
-const char* const SettingsFolder = "/tmp";     // where the page's settings text is laid down for its reader
 
 // ---- the application ----------------------------------------------------------------
 
@@ -225,13 +224,9 @@ std::string WebApp::withOptions(const std::string& siteText) const {
 }
 
 void WebApp::applySettings(const std::string& siteText) {
-    const std::string text = withOptions(siteText);
-    std::string file = std::string(SettingsFolder) + "/settings.json";
-    std::FILE* f = std::fopen(file.c_str(), "wb");
-    bool written = f && std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    if (f) std::fclose(f);
-    GameSession::applySettings(written ? file : std::string(), false);
-    std::remove(file.c_str());
+    std::string said;
+    Settings::setActive(Settings::fromText(withOptions(siteText), said));
+    rt::reportEachLine(said, "settings.json: ");  // named as the desktop names its settings file
 }
 
 // Packs that finish streaming go into the library between ticks; only then do their bytes

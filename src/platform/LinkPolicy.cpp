@@ -2,7 +2,7 @@
 #include "platform/LinkPolicy.h"
 
 #include <cctype>
-#include <sstream>
+#include <ostream>
 
 #include "runtime/MessageText.h"
 #include "runtime/Report.h"
@@ -15,6 +15,10 @@ std::string lowerPrefix(const std::string& s, size_t n) {
     std::string out = s.substr(0, n);
     for (char& c : out) c = char(std::tolower(static_cast<unsigned char>(c)));
     return out;
+}
+
+std::string refusal(const std::string& url, const std::string& why) {
+    return "link refused: " + why + ": " + MessageText::shown(url);
 }
 
 }  // namespace
@@ -44,16 +48,14 @@ bool LinkPolicy::allows(const std::string& url) { return whyRefused(url).empty()
 bool LinkPolicy::admit(const std::string& url, std::ostream& err) {
     std::string why = whyRefused(url);
     if (why.empty()) return true;
-    err << "link refused: " << why << ": " << MessageText::shown(url) << "\n";
+    err << refusal(url, why) << "\n";
     return false;
 }
 
 bool LinkPolicy::admit(const std::string& url) {
-    std::ostringstream err;
-    if (admit(url, err)) return true;
-    std::string line = err.str();
-    if (!line.empty() && line.back() == '\n') line.pop_back();
-    report(line);
+    std::string why = whyRefused(url);
+    if (why.empty()) return true;
+    report(refusal(url, why));
     return false;
 }
 

@@ -1,8 +1,7 @@
 // One line per message, to stderr or to the sink in place: the only writer to stderr.
 #include "runtime/Report.h"
 
-#include <iostream>
-#include <sstream>
+#include <cstdio>
 
 namespace rt {
 
@@ -21,13 +20,21 @@ void report(const std::string& line) {
     reportToStderr(line);
 }
 
-void reportEachLine(const std::string& text) {
-    std::istringstream lines(text);
-    for (std::string line; std::getline(lines, line);)
-        if (!line.empty()) report(line);
+void reportEachLine(const std::string& text, const std::string& prefix) {
+    for (size_t at = 0; at < text.size();) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        if (end > at) report(prefix + text.substr(at, end - at));
+        at = end + 1;
+    }
 }
 
-void reportToStderr(const std::string& line) { std::cerr << "nestmum2: " << line << '\n'; }
+// stdio rather than a stream: the web build then carries no stream or locale code at all.
+// One write per line, so that lines from elsewhere never split it.
+void reportToStderr(const std::string& line) {
+    const std::string out = "nestmum2: " + line + "\n";
+    std::fwrite(out.data(), 1, out.size(), stderr);
+}
 
 ReportSink setReportSink(ReportSink s) {
     ReportSink old = std::move(sink());

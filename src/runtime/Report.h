@@ -12,7 +12,7 @@ namespace rt {
 using ReportSink = std::function<void(const std::string& line)>;
 
 void report(const std::string& line);          // "nestmum2: LINE" on stderr, or to the sink
-void reportEachLine(const std::string& text);  // report() for every non-empty line of TEXT
+void reportEachLine(const std::string& text, const std::string& prefix = "");  // report(PREFIX + line) for every non-empty line of TEXT
 ReportSink setReportSink(ReportSink sink);      // an empty sink restores stderr; returns the one it replaces
 void reportToStderr(const std::string& line);  // what report() does without a sink, for a sink that adds to it
 

@@ -352,6 +352,8 @@ const tests = [
     await toTitle(page);
     const notice = await page.isVisible('#notice') ? await page.textContent('#notice') : '';
     expect(/unknown key "zLastUnknownKey"/.test(notice) && !/aFirstUnknownKey/.test(notice), `notice: ${notice}`);
+    // Named by the file the site serves, never by where the module keeps anything.
+    expect(/(^|\s)settings\.json: settings: unknown key/.test(notice) && !/\/tmp/.test(notice), `notice: ${notice}`);
     const said = [...log.warnings, ...log.errors].filter(t => /unknown key/.test(t));
     expect(said.length === 2 && /aFirstUnknownKey/.test(said[0]) && /zLastUnknownKey/.test(said[1]),
            `console: ${JSON.stringify(said)}`);
