@@ -90,11 +90,12 @@ TEST(DesktopWindow, KeysGoToTheGameAndEscapeLeavesFullscreenFirst) {
     std::string error;
     auto win = rt::SdlWindow::open("test", 800, 600, &error);
     if (!win) GTEST_SKIP() << "no SDL video: " << error;
-    auto push = [](SDL_Keycode sym, Uint16 mod = KMOD_NONE) {
+    auto push = [](SDL_Keycode sym, Uint16 mod = KMOD_NONE, Uint8 repeat = 0) {
         SDL_Event e{};
         e.type = SDL_KEYDOWN;
         e.key.keysym.sym = sym;
         e.key.keysym.mod = mod;
+        e.key.repeat = repeat;
         SDL_PushEvent(&e);
     };
     std::vector<std::string> heard;
@@ -104,8 +105,11 @@ TEST(DesktopWindow, KeysGoToTheGameAndEscapeLeavesFullscreenFirst) {
     push(SDLK_a);
     push(SDLK_RETURN);
     push(SDLK_DOWN);
+    // Held: an arrow repeats (a carried tool keeps moving), Enter does not press again.
+    push(SDLK_DOWN, KMOD_NONE, 1);
+    push(SDLK_RETURN, KMOD_NONE, 1);
     ASSERT_TRUE(win->pollEvents(nullptr, keys));
-    EXPECT_EQ(heard, (std::vector<std::string>{"Escape", "Shift+Tab", "Enter", "Down"}));
+    EXPECT_EQ(heard, (std::vector<std::string>{"Escape", "Shift+Tab", "Enter", "Down", "Down"}));
     heard.clear();
     win->toggleFullscreen();
     if (!win->isFullscreen()) GTEST_SKIP() << "this video driver has no fullscreen";

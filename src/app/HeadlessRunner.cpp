@@ -17,6 +17,7 @@
 #include "app/ScriptLine.h"
 #include "app/Shutdown.h"
 #include "app/StateDump.h"
+#include "runtime/HitPoint.h"
 #include "runtime/LocalStore.h"
 #include "runtime/MovieClip.h"
 #include "values/ImageCodec.h"
@@ -70,32 +71,7 @@ rt::DisplayObject* HeadlessRunner::find(const std::string& path) {
 
 std::optional<rt::Point> HeadlessRunner::hitPoint(rt::DisplayObject* object) {
     if (!object) return std::nullopt;
-    rt::Stage& stage = m_session->stage();
-    rt::Rect b = object->stageBounds().intersected({0, 0, double(rt::Stage::Width), double(rt::Stage::Height)});
-    if (b.isEmpty()) return std::nullopt;
-    // A drawing or a text takes the pointer through the clip that holds it: its own pixels
-    // must be under the point, and the clip that takes the pointer there must be that holder.
-    const bool drawn = object->kind() != rt::DisplayKind::Clip;
-    rt::DisplayObject* taker = drawn ? object->parent() : object;
-    auto hitsObject = [&](rt::Point p) {
-        if (drawn && !object->hitsOwnDrawing(object->globalToLocal(p))) return false;
-        for (rt::DisplayObject* t = stage.hitTarget(p); t; t = t->parent())
-            if (t == taker) return true;
-        return false;
-    };
-    // The hit point nearest the centre of the bounds, found on a grid over them.
-    rt::Point centre{b.x + b.width / 2, b.y + b.height / 2};
-    if (hitsObject(centre)) return centre;
-    std::optional<rt::Point> best;
-    double bestDistance = 0;
-    double step = std::max(1.0, std::min(b.width, b.height) / 24);
-    for (double y = b.y + step / 2; y < b.bottom(); y += step)
-        for (double x = b.x + step / 2; x < b.right(); x += step) {
-            rt::Point p{x, y};
-            double d = (x - centre.x) * (x - centre.x) + (y - centre.y) * (y - centre.y);
-            if ((!best || d < bestDistance) && hitsObject(p)) { best = p; bestDistance = d; }
-        }
-    return best;
+    return rt::hitPoint(m_session->stage(), *object);
 }
 
 bool HeadlessRunner::click(const std::string& path, std::string* error) {

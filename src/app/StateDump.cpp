@@ -6,6 +6,7 @@
 #include "runtime/MovieClip.h"
 #include "runtime/TextField.h"
 #include "shell/Main.h"
+#include "ui/FocusRing.h"
 #include "sound/SoundGame.h"
 #include "state/DataGame.h"
 
@@ -45,10 +46,11 @@ nlohmann::json StateDump::dump(GameSession& session, const std::vector<std::stri
     nlohmann::json windows = nlohmann::json::array(), shown = nlohmann::json::array();
     for (int i = 0; i < stage.root().numChildren(); ++i) {
         rt::DisplayObject* c = stage.root().getChildAt(i);
-        if (c == main) continue;
+        if (c == main || (main && main->focus() && c == main->focus()->clip())) continue;
         bool isWindow = main && main->window(c->name()) == c;
         (isWindow ? windows : shown).push_back({{"name", c->name()}, {"tree", node(*c)}});
     }
+    rt::MovieClip* focused = main && main->focus() ? main->focus()->focused() : nullptr;
     nlohmann::json save = DataGame::SONestmum2 ? DataGame::SONestmum2->data() : nlohmann::json::object();
     nlohmann::json sounds = nlohmann::json::array();
     for (const SoundManager::PlayEntry& p : SoundManager::journal())
@@ -63,5 +65,6 @@ nlohmann::json StateDump::dump(GameSession& session, const std::vector<std::stri
             {"sounds", sounds},
             {"playing", {{"BGM", SoundGame::BGM.playingIds()}, {"SFX", SoundGame::SFX.playingIds()}}},
             {"muted", SoundGame::isMuted},
-            {"links", links}};
+            {"links", links},
+            {"focus", focused ? nlohmann::json(focused->path()) : nlohmann::json()}};
 }

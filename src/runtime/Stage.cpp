@@ -181,6 +181,27 @@ void Stage::pointerDown(double x, double y) { m_input.push_back({QueuedInput::Do
 void Stage::pointerUp(double x, double y) { m_input.push_back({QueuedInput::Up, {x, y}}); }
 void Stage::keyDown(KeyPress k) { m_input.push_back({QueuedInput::Key, m_pointer, k}); }
 
+void Stage::movePointerNow(Point at) {
+    CodeScope scope(*this);
+    dispatchInput({QueuedInput::Move, at});
+    dispatchDueRelease();
+}
+
+void Stage::pressPointerNow(Point at, bool byKeys) {
+    CodeScope scope(*this);
+    const bool outer = m_pressByKeys;
+    m_pressByKeys = byKeys;
+    dispatchInput({QueuedInput::Down, at});
+    m_pressByKeys = outer;
+    dispatchDueRelease();
+}
+
+void Stage::releasePointerNow(Point at) {
+    CodeScope scope(*this);
+    dispatchInput({QueuedInput::Up, at});
+    dispatchDueRelease();
+}
+
 namespace {
 
 bool subtreeDrawsAt(const DisplayObject& o, Point stagePoint) {

@@ -80,6 +80,14 @@ public:
     // A key press, queued with the pointer events and heard by the stage's keyDown listeners
     // in the input phase, in the order it came among them.
     void keyDown(KeyPress k);
+    // Pointer input the game makes itself while an event is dispatched (the keyboard's focus
+    // pressing a button, a carried tool moved by the arrow keys): dispatched at once, exactly
+    // as if it had just arrived, its scripts run before the call returns. A press made with
+    // byKeys set is one the keys made (pressByKeys while it is dispatched). Tests: FocusRing.*
+    void movePointerNow(Point at);
+    void pressPointerNow(Point at, bool byKeys = false);
+    void releasePointerNow(Point at);
+    bool pressByKeys() const { return m_dispatchingPress && m_pressByKeys; }
     Point pointer() const { return m_pointer; }
     bool pointerIsDown() const { return m_pointerDown; }
     // Hold-free presses, for players who cannot hold a button while moving. holdPress(),
@@ -150,6 +158,7 @@ private:
     Point m_pointer;
     bool m_pointerDown = false;
     bool m_dispatchingPress = false;
+    bool m_pressByKeys = false;                     // the press being dispatched came from the keys
     HeldPress m_held = HeldPress::None;
     bool m_releaseDue = false;                      // a held press ended by the game: its release waits
     Cursor m_cursor = Cursor::Arrow;

@@ -20,6 +20,7 @@
 #include "runtime/Timer.h"
 #include "sound/SoundGame.h"
 #include "ui/BaseMovieClip.h"
+#include "ui/FocusRing.h"
 #include "ui/Layout.h"
 #include "ui/UpdateBroadcast.h"
 #include "shell/AnalyticsClient.h"
@@ -68,6 +69,7 @@ void Main::init() {
     if (rt::Stage* s = stage()) {                          // the frame handler
         m_enterFrame = s->addEnterFrameListener([this] { onEnterFrame(); });
         m_keyDown = s->addEventListener(rt::Events::KeyDown, [this](rt::Event& e) { onKeyDown(e); });
+        m_focus = std::make_unique<ui::FocusRing>(*s);     // Tab, the arrows, Enter and Space
     }
     AnalyticsClient::instance().start(this);               // once, not waited for
 }

@@ -14,6 +14,9 @@
 namespace rt {
 class Timer;
 }
+namespace ui {
+class FocusRing;
+}
 
 class Main : public rt::MovieClip {
 public:
@@ -32,6 +35,7 @@ public:
     void changeWindowFromTo(const std::string& from, const std::string& to);
 
     rt::MovieClip* window(const std::string& name) const;   // the live window of that name, or nullptr
+    ui::FocusRing* focus() const { return m_focus.get(); }  // the keyboard's focus over every window
     State state = State::STATE_PRELOADER;
     std::string fromWindow, toWindow;
     static const char* stateName(State s);
@@ -52,6 +56,7 @@ private:
     bool m_fadeHeld = false;
     std::map<std::string, rt::MovieClip*> m_windows;     // slot per name ("windowTask" ...), not owning
     std::unique_ptr<rt::Timer> m_memoryTimer;
+    std::unique_ptr<ui::FocusRing> m_focus;
     rt::ListenerId m_enterFrame = 0;
     rt::ListenerId m_added = 0;
     rt::ListenerId m_keyDown = 0;

@@ -8,7 +8,14 @@
 
 namespace ui {
 
+namespace {
+DragCursor* g_holding = nullptr;  // the drag that picked up last and holds still
+}  // namespace
+
+rt::MovieClip* DragCursor::inHand() { return g_holding ? g_holding->m_cursor : nullptr; }
+
 DragCursor::~DragCursor() {
+    if (g_holding == this) g_holding = nullptr;
     // The clips go with the layer; only the tick outlives it.
     if (m_tick)
         if (rt::Stage* s = rt::Stage::current()) s->removeEnterFrameListener(m_tick);
@@ -32,8 +39,9 @@ rt::MovieClip* DragCursor::pickUp(rt::MovieClip& layer, const std::string& symbo
     follow(stagePoint);
     if (m_place && !m_tick)
         if (rt::Stage* s = rt::Stage::current()) m_tick = s->addEnterFrameListener([this] { onTick(); });
-    if (holdFree)
-        if (rt::Stage* stage = rt::Stage::current()) m_heldPress = stage->holdPress();
+    if (rt::Stage* stage = rt::Stage::current(); stage && (holdFree || stage->pressByKeys()))
+        m_heldPress = stage->holdPress();
+    g_holding = this;
     return m_cursor;
 }
 
@@ -53,6 +61,7 @@ void DragCursor::drop() {
         if (rt::Stage* s = rt::Stage::current()) s->removeEnterFrameListener(m_tick);
     m_tick = 0;
     m_place = nullptr;
+    if (g_holding == this) g_holding = nullptr;
     if (!m_cursor) return;
     m_cursor->removeFromParent();
     m_cursor = nullptr;

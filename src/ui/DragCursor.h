@@ -9,7 +9,9 @@
 //
 // With holdFree on, a tool picked up by a press stays in the hand after the release, and
 // the next tap puts it down: the stage keeps the press held (Stage::holdPress), so the
-// screen hears the same moves and the same one release as with the button held down.
+// screen hears the same moves and the same one release as with the button held down. A tool
+// picked up by a press the keys made (the keyboard's focus) is held the same way, whatever
+// the setting, and the arrow keys move it (FocusRing).
 #pragma once
 #include <string>
 
@@ -41,6 +43,7 @@ public:
     rt::MovieClip* cursor() const { return m_cursor; }
     bool holding() const { return m_cursor != nullptr; }
     rt::MovieClip* hint() const { return m_hint; }   // the rub hint while it shows, else null
+    static rt::MovieClip* inHand();             // the clip of the tool held now, on any screen, or null
 
 private:
     void onTick();

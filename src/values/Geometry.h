@@ -8,6 +8,8 @@ namespace rt {
 
 struct Point {
     double x = 0, y = 0;
+
+    bool operator==(const Point&) const = default;
 };
 
 struct Rect {

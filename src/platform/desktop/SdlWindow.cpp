@@ -167,7 +167,10 @@ void SdlWindow::handle(const SDL_Event& e, const PointerSink& sink, const KeySin
         }
         break;
     case SDL_KEYDOWN:
-        if (e.key.repeat) break;
+        // A held arrow repeats (a carried tool keeps moving); any other held key is one press.
+        if (e.key.repeat && e.key.keysym.sym != SDLK_LEFT && e.key.keysym.sym != SDLK_RIGHT &&
+            e.key.keysym.sym != SDLK_UP && e.key.keysym.sym != SDLK_DOWN)
+            break;
         if (e.key.keysym.sym == SDLK_F11 || ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT))) {
             toggleFullscreen();
             break;

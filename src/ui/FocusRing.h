@@ -1,0 +1,87 @@
+// The keyboard's focus: a ring drawn over the button that Enter or Space would press, moved
+// by Tab, Shift+Tab and the arrow keys over the buttons of the screen on show, in reading
+// order. It is built once on the bindings: every screen has it without a line of its own.
+//
+// - The buttons are what ScreenBase::buttons() lists on the topmost screen that has any (a
+//   window over the screen, the exit confirmation or the grown-ups' gate, keeps the focus to
+//   itself), narrowed to the newest open popup of that screen that has buttons, and of
+//   those only the ones a press can reach now.
+// - Enter or Space presses the focused button as the pointer would: a move to the point
+//   where it takes the pointer, a press and a release there, so bindings, sounds and the
+//   act-once rules are the pointer's own.
+// - A tool that such a press picks up stays in the hand (DragCursor), held as a hold-free
+//   drag; the arrow keys move it CarryStep at a time as pointer moves, and Enter or Space
+//   puts it down with a tap. A tool the game puts in the hand by itself (the scan's hand) is
+//   moved by the arrows too.
+// - Until a key moves it, and after the screen or its popup changes, nothing has the focus;
+//   a button that leaves, hides or stops taking the pointer loses it at the next tick, and
+//   the next Tab goes on from where it was.
+// The ring is drawn just above the window of the button it rings: over the whole screen, under
+// a fade that covers it. Escape is not the ring's: it stays with the window manager and the front ends.
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "runtime/Event.h"
+#include "runtime/EventDispatcher.h"
+#include "runtime/MovieClip.h"
+#include "ui/FocusOrder.h"
+#include "values/Geometry.h"
+
+namespace rt {
+class Stage;
+}
+
+namespace ui {
+
+class FocusRing {
+public:
+    static constexpr double CarryStep = 12;        // stage pixels per arrow press while a tool is carried
+    static constexpr int PulseTicks = 48;          // one slow breath of the ring, 1.6 seconds
+    static constexpr double Outset = 4;            // the ring's gap around the button's bounds
+
+    explicit FocusRing(rt::Stage& stage);
+    ~FocusRing();
+    FocusRing(const FocusRing&) = delete;
+    FocusRing& operator=(const FocusRing&) = delete;
+
+    rt::MovieClip* focused();                      // the button with the focus (checked against the screen now), or null
+    std::vector<rt::MovieClip*> order() const;     // the buttons the focus walks now, in reading order
+    const rt::DisplayObject* clip() const;         // the drawn ring over the stage, null before the first key
+    rt::Rect ringBounds() const { return m_ringAt; }  // what the ring surrounds, empty while it is hidden
+
+    void onKey(rt::Event& e);
+    void onTick();
+
+private:
+    class RingClip;
+    struct Trap {                                  // where the focus is kept now
+        rt::MovieClip* within = nullptr;           // the screen or its popup; null: no screen has buttons
+        std::vector<rt::MovieClip*> buttons;       // its bound buttons, shown, in drawing order
+    };
+    Trap trap() const;
+    bool reachable(rt::MovieClip* button) const;
+    void walk(FocusMove how);
+    void press(rt::MovieClip* button);
+    void carry(rt::Key key);
+    void setFocus(rt::MovieClip* button);
+    void lose();
+    void draw();
+    void ensureClip();
+
+    rt::Stage* m_stage;
+    rt::MovieClip* m_focused = nullptr;            // compared with live buttons before any use: never dereferenced stale
+    rt::MovieClip* m_within = nullptr;             // the trap the focus was set in
+    std::optional<rt::Rect> m_left;                // where the button that lost the focus was, in the same trap
+    rt::Rect m_lastBounds;                         // where the focused button is
+    rt::Point m_pointerAfterKeys;                  // where the keys left the pointer
+    bool m_carrying = false;                       // the ring is on the tool in the hand
+    RingClip* m_clip = nullptr;
+    rt::Rect m_ringAt;
+    int m_pulse = 0;
+    rt::ListenerId m_key = 0;
+    rt::ListenerId m_tick = 0;
+};
+
+}  // namespace ui
