@@ -65,6 +65,11 @@ TEST(FocusOrder, TabWrapsAndArrowsGoToTheNearestThatWay) {
         EXPECT_EQ(*to, c.to) << "from " << (c.from ? int(*c.from) : -1) << " move " << int(c.move);
     }
     EXPECT_FALSE(ui::FocusOrder::step({}, {}, std::nullopt, M::Next));
+    // A button far up and only a little to the right is not "to the right": on as Tab.
+    std::vector<rt::Rect> stair = {{100, 100, 60, 60}, {110, 300, 60, 60}, {400, 300, 60, 60}};
+    EXPECT_EQ(ui::FocusOrder::step(stair, {0, 1, 2}, size_t(1), M::Right), size_t(2));
+    EXPECT_EQ(ui::FocusOrder::step(stair, {0, 1, 2}, size_t(2), M::Right), size_t(0)) << "nothing right of the last: round to the first";
+    EXPECT_EQ(ui::FocusOrder::step(stair, {0, 1, 2}, size_t(0), M::Right), size_t(2)) << "the one right below is in the wedge, the nearer one straight below is not";
 }
 
 // ---- a fixture screen ---------------------------------------------------------------------

@@ -51,7 +51,9 @@ std::optional<size_t> FocusOrder::step(const std::vector<rt::Rect>& bounds, cons
         case FocusMove::Up: along = -dy; across = dx; break;
         default: break;
         }
-        if (along < 1) continue;  // not that way (a neighbour in the same column or row is not beside it)
+        // That way: ahead, and within the wedge of twice as far across as along (a button in
+        // the row above, barely to the right, is no neighbour on the right).
+        if (along < 1 || std::fabs(across) > 2 * along) continue;
         const double score = along + 2 * std::fabs(across);
         if (!best || score < bestScore) {
             best = k;

@@ -23,7 +23,8 @@ public:
 
     // Where a move goes from position `from` of `order` (indices into bounds), as a position
     // of `order`. Next and Previous wrap around. An arrow goes to the nearest rectangle whose
-    // middle lies that way (distance along the arrow plus twice the distance across it); with
+    // middle lies that way, within a wedge of twice as far across as along (nearest by the
+    // distance along the arrow plus twice the distance across it); with
     // none that way, Right and Down go on as Next, Left and Up as Previous. With nothing
     // focused (from empty), Previous starts at the last in reading order, every other move
     // at the first.

@@ -108,10 +108,12 @@ bool isWithin(const rt::DisplayObject* o, const rt::DisplayObject* container) {
 FocusRing::Trap FocusRing::trap() const {
     rt::MovieClip& root = m_stage->root();
     for (int i = root.numChildren() - 1; i >= 0; --i) {
-        auto* screen = dynamic_cast<ScreenBase*>(root.getChildAt(i));
-        if (!screen || !screen->visible()) continue;
-        std::vector<rt::MovieClip*> all = screen->buttons();
+        auto* window = dynamic_cast<rt::MovieClip*>(root.getChildAt(i));
+        if (!window || window == m_clip || !window->visible()) continue;
+        std::vector<rt::MovieClip*> all = ScreenBase::buttonsIn(*window);
         if (all.empty()) continue;
+        auto* screen = dynamic_cast<ScreenBase*>(window);
+        if (!screen) return {window, all};  // a plain window with a button (the held transition's)
         const auto& popups = screen->popups();
         for (auto it = popups.rbegin(); it != popups.rend(); ++it) {
             rt::MovieClip* p = (*it)->clip();

@@ -2,9 +2,9 @@
 // by Tab, Shift+Tab and the arrow keys over the buttons of the screen on show, in reading
 // order. It is built once on the bindings: every screen has it without a line of its own.
 //
-// - The buttons are what ScreenBase::buttons() lists on the topmost screen that has any (a
-//   window over the screen, the exit confirmation or the grown-ups' gate, keeps the focus to
-//   itself), narrowed to the newest open popup of that screen that has buttons, and of
+// - The buttons are what ScreenBase::buttons() lists on the topmost window that has any (a
+//   window over the screen, the exit confirmation, the grown-ups' gate or the held
+//   transition, keeps the focus to itself), narrowed to the newest open popup of that screen that has buttons, and of
 //   those only the ones a press can reach now.
 // - Enter or Space presses the focused button as the pointer would: a move to the point
 //   where it takes the pointer, a press and a release there, so bindings, sounds and the

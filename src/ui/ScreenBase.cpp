@@ -27,9 +27,11 @@ void collectButtons(const rt::MovieClip& clip, std::vector<rt::MovieClip*>& out)
 }
 }  // namespace
 
-std::vector<rt::MovieClip*> ScreenBase::buttons() const {
+std::vector<rt::MovieClip*> ScreenBase::buttons() const { return buttonsIn(*this); }
+
+std::vector<rt::MovieClip*> ScreenBase::buttonsIn(const rt::MovieClip& clip) {
     std::vector<rt::MovieClip*> out;
-    collectButtons(*this, out);
+    collectButtons(clip, out);
     return out;
 }
 

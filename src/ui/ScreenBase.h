@@ -31,6 +31,7 @@ public:
     // The clips on the screen and its popups that take a bound click or press now (shown, on
     // a shown branch), in drawing order: what a keyboard walks through.
     std::vector<rt::MovieClip*> buttons() const;
+    static std::vector<rt::MovieClip*> buttonsIn(const rt::MovieClip& clip);   // the same, of any clip (a plain window)
 
     // Runs once, the next time the clip enters the frame (after the frame's own script).
     static void whenFrame(rt::MovieClip* clip, int frame, std::function<void()> hook);
