@@ -102,6 +102,26 @@ TEST(PixelMath, VectorRowsMatchThePlainFormulas) {
     }
 }
 
+// Opaque spans are copied and filled whole, whatever the length, and nothing beside them.
+TEST(PixelMath, CopiesAndFillsTouchOnlyTheirSpan) {
+    std::mt19937 rng(3);
+    for (int count = 0; count <= 40; ++count) {
+        uint32_t src[48], copied[48], filled[48], wantCopied[48], wantFilled[48];
+        for (int i = 0; i < 48; ++i) {
+            src[i] = rng();
+            copied[i] = filled[i] = wantCopied[i] = wantFilled[i] = rng();
+        }
+        std::copy(src + 5, src + 5 + count, wantCopied + 2);
+        std::fill(wantFilled + 2, wantFilled + 2 + count, 0xFF336699u);
+        rt::px::copyRow(copied + 2, src + 5, count);
+        rt::px::fillRow(filled + 2, 0xFF336699u, count);
+        for (int i = 0; i < 48; ++i) {
+            ASSERT_EQ(copied[i], wantCopied[i]) << "copied, pixel " << i << " for a span of " << count;
+            ASSERT_EQ(filled[i], wantFilled[i]) << "filled, pixel " << i << " for a span of " << count;
+        }
+    }
+}
+
 // Where the machine (or WebAssembly with its SIMD) has the vector forms, they are built in:
 // without them every frame would take the plain loops, several times slower.
 TEST(PixelMath, VectorFormsAreBuiltInWhereTheMachineHasThem) {

@@ -298,7 +298,7 @@ void drawItem(const Target& t, const Item& it, const IRect& clip) {
             int from, to;
             rowSpan(it, y, area, from, to);
             uint32_t* row = t.px + size_t(y) * size_t(t.width);
-            if ((src >> 24) == 255) std::fill(row + from, row + std::max(from, to), src);
+            if ((src >> 24) == 255) px::fillRow(row + from, src, to - from);
             else
                 for (int x = from; x < to; ++x) row[x] = over(row[x], src);
         }
@@ -329,7 +329,7 @@ void drawItem(const Target& t, const Item& it, const IRect& clip) {
                 int from = std::max(area.x0, off + run.x), to = std::min(area.x1, off + x1);
                 if (from >= to) continue;
                 if (!plain) px::shadeOverRow(row + from, src + from, to - from, tinted, color, alpha);
-                else if (run.opaque) std::memcpy(row + from, src + from, size_t(to - from) * 4);
+                else if (run.opaque) px::copyRow(row + from, src + from, to - from);
                 else px::overRow(row + from, src + from, to - from);
             }
         }
@@ -630,7 +630,7 @@ void Compositor::redraw(const std::vector<int>& rects) {
             if (m_items[i].bounds.intersects(clip) && covers(m_items[i], clip)) { first = i; break; }
         if (first == 0 && !(m_items.size() && covers(m_items[0], clip)))
             for (int y = clip.y0; y < clip.y1; ++y)
-                std::fill(t.px + size_t(y) * size_t(t.width) + size_t(clip.x0), t.px + size_t(y) * size_t(t.width) + size_t(clip.x1), m_background);
+                px::fillRow(t.px + size_t(y) * size_t(t.width) + size_t(clip.x0), m_background, clip.x1 - clip.x0);
         for (size_t i = first; i < m_items.size(); ++i)
             if (m_items[i].bounds.intersects(clip)) drawItem(t, m_items[i], clip);
     }

@@ -4,6 +4,7 @@
 // the same on every front end. Tests compare the two on many values.
 #pragma once
 #include <cstdint>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -54,6 +55,54 @@ inline uint32_t over(uint32_t d, uint32_t s) {
 inline uint32_t premultiply(uint32_t c) {
     uint32_t a = c >> 24;
     return a == 255 ? c : (mul255(c | 0xFF000000u, a) & 0x00FFFFFFu) | a << 24;
+}
+
+// dst[i] = src[i] for n pixels (the two rows apart): an opaque span. The WebAssembly build
+// has no bulk-memory copy, and its library memcpy moves 32-bit words or calls out to
+// JavaScript, so there the span is moved in vector registers; natively the C library's
+// memcpy is the faster. Four stores a step, so that the compiler does not turn the loop back
+// into a memcpy call; the last four pixels are stored whole, over ones already copied.
+inline void copyRow(uint32_t* dst, const uint32_t* src, int n) {
+#if defined(RT_PIXEL_SSE2) && defined(__wasm_simd128__)
+    if (n < 4) {
+        for (int i = 0; i < n; ++i) dst[i] = src[i];
+        return;
+    }
+    auto four = [&](int i) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)));
+    };
+    int i = 0;
+    for (; i + 16 <= n; i += 16) {
+        __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i + 4));
+        __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i + 8));
+        __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i + 12));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), a);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i + 4), b);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i + 8), c);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i + 12), d);
+    }
+    for (; i + 4 <= n; i += 4) four(i);
+    if (i < n) four(n - 4);
+#else
+    if (n > 0) std::memcpy(dst, src, size_t(n) * 4);
+#endif
+}
+
+// dst[i] = p for n pixels: an opaque fill.
+inline void fillRow(uint32_t* dst, uint32_t p, int n) {
+    int i = 0;
+#ifdef RT_PIXEL_SSE2
+    const __m128i v = _mm_set1_epi32(int(p));
+    for (; i + 16 <= n; i += 16) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), v);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i + 4), v);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i + 8), v);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i + 12), v);
+    }
+    for (; i + 4 <= n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), v);
+#endif
+    for (; i < n; ++i) dst[i] = p;
 }
 
 // dst[i] = over(dst[i], src[i]) for n pixels.
