@@ -9,6 +9,7 @@
 #include "runtime/Compositor.h"
 #include "values/ImageCodec.h"
 #include "runtime/MovieClip.h"
+#include "runtime/PixelMath.h"
 #include "runtime/Shape.h"
 #include "runtime/Stage.h"
 
@@ -245,6 +246,44 @@ TEST(Compositor, IncrementalFrameEqualsWholeFrame) {
     // Nothing changed: nothing is dirty.
     inc.compose(stage.root());
     EXPECT_TRUE(inc.dirty().empty());
+}
+
+// Art shown 1:1 keeps every pixel of its rows, each put down by "over": soft edges, opaque
+// insides and holes in one row, rows of one opaque or one soft run, cut by the frame's edges
+// and by a dirty rectangle.
+TEST(Compositor, OneToOneArtPutsDownEveryPixelOfItsRows) {
+    rt::Stage stage;
+    FixtureAtlas atlas;
+    const uint32_t SoftRed = 0x80FF0000, FaintRed = 0x40FF0000, SoftBlue = 0x800000FF;
+    std::vector<std::vector<uint32_t>> rows = {
+        {FaintRed, SoftRed, Red, Red, Red, Red, Red, Red, Red, Red, Red, 0, 0, Blue, Blue, Blue, Blue, SoftBlue, FaintRed, 0},
+        std::vector<uint32_t>(20, Red),
+        std::vector<uint32_t>(20, SoftRed),
+        {0, 0, SoftRed, Red, Red, Red, Red, Red, Red, Red, Red, Red, Red, Red, Red, Red, Red, Red, SoftBlue, 0},
+    };
+    rt::Drawing d = atlas.add("sprite", rows);
+    stage.root().addChild(std::make_unique<rt::Shape>(rt::Rect{0, 0, 800, 600}, 0xFF336699));
+    const int places[][2] = {{-7, 10}, {100, 20}, {789, 30}, {300, 598}};
+    for (auto [x, y] : places) stage.root().addChild(std::make_unique<rt::Shape>(&d))->setPosition(x, y);
+    auto* mover = stage.root().addChild(std::make_unique<rt::Shape>(rt::Rect{0, 0, 3, 3}, Green));
+    mover->setPosition(108, 20);
+    rt::Compositor comp(rt::Stage::Width, rt::Stage::Height);
+    comp.composeWhole(stage.root());
+    rt::Image want(rt::Stage::Width, rt::Stage::Height, 0xFF336699);
+    for (auto [x0, y0] : places)
+        for (int y = 0; y < int(rows.size()); ++y)
+            for (int x = 0; x < 20; ++x)
+                if (x0 + x >= 0 && x0 + x < want.width && y0 + y < want.height)
+                    want.setPixel(x0 + x, y0 + y, rt::px::over(want.pixel(x0 + x, y0 + y), d.page->pixel(d.srcX + x, d.srcY + y)));
+    paint(want, 108, 20, 3, 3, Green);
+    EXPECT_TRUE(samePixels(comp.frame(), want));
+    // The small square moves off: only its place is drawn again, through the middle of rows.
+    mover->setPosition(600, 300);
+    comp.compose(stage.root());
+    paint(want, 600, 300, 3, 3, Green);
+    for (int y = 20; y < 23; ++y)
+        for (int x = 108; x < 111; ++x) want.setPixel(x, y, rt::px::over(0xFF336699, d.page->pixel(d.srcX + x - 100, d.srcY + y - 20)));
+    EXPECT_TRUE(samePixels(comp.frame(), want));
 }
 
 // The snapshot draws a clip's drawing in its own coordinates, straight colours, cut at the

@@ -102,6 +102,27 @@ TEST(PixelMath, VectorRowsMatchThePlainFormulas) {
     }
 }
 
+// A sprite's row in one pass: stretches of opaque, clear and soft pixels of any length, each
+// pixel as over() puts it down, the groups stored or skipped whole included.
+TEST(PixelMath, MixedRowsMatchOverPixelByPixel) {
+    std::mt19937 rng(7);
+    for (int n = 0; n < 4000; ++n) {
+        const int count = int(rng() % 41);
+        uint32_t src[40], dst[40], want[40];
+        for (int i = 0; i < count;) {
+            const int kind = int(rng() % 3), len = 1 + int(rng() % 12);
+            for (int k = 0; k < len && i < count; ++k, ++i) {
+                uint32_t p = randomPixel(rng);
+                src[i] = kind == 0 ? (p | 0xFF000000u) : kind == 1 ? 0 : p;
+            }
+        }
+        for (int i = 0; i < 40; ++i) dst[i] = want[i] = randomPixel(rng);
+        for (int i = 0; i < count; ++i) want[i] = rt::px::over(want[i], src[i]);
+        rt::px::overMixedRow(dst, src, count);
+        for (int i = 0; i < 40; ++i) ASSERT_EQ(dst[i], want[i]) << "pixel " << i << " of " << count;
+    }
+}
+
 // Opaque spans are copied and filled whole, whatever the length, and nothing beside them.
 TEST(PixelMath, CopiesAndFillsTouchOnlyTheirSpan) {
     std::mt19937 rng(3);

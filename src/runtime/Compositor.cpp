@@ -320,17 +320,26 @@ void drawItem(const Target& t, const Item& it, const IRect& clip) {
             uint32_t* row = t.px + size_t(y) * size_t(t.width);
             const uint32_t* src = pix + size_t(y + it.dv0) * stride + it.du0;
             int off = it.sx - it.du0;  // target x of the piece's first column
-            for (uint32_t k = pr.rowStart[size_t(py)], end = pr.rowStart[size_t(py) + 1]; k < end; ++k) {
-                const Run& run = pr.runs[k];
-                int x1 = run.x + run.len;
-                // Shaded, opaque and translucent runs take the same path: one stretch.
-                if (!plain)
-                    while (k + 1 < end && pr.runs[k + 1].x == x1) x1 += pr.runs[++k].len;
-                int from = std::max(area.x0, off + run.x), to = std::min(area.x1, off + x1);
+            const uint32_t first = pr.rowStart[size_t(py)], end = pr.rowStart[size_t(py) + 1];
+            if (plain && first < end) {
+                // One pass from the row's first drawn pixel to its last; a row of one run
+                // (a backdrop, a panel) is a copy or a blend.
+                const Run& a = pr.runs[first];
+                const Run& b = pr.runs[end - 1];
+                int from = std::max(area.x0, off + a.x), to = std::min(area.x1, off + b.x + b.len);
                 if (from >= to) continue;
-                if (!plain) px::shadeOverRow(row + from, src + from, to - from, tinted, color, alpha);
-                else if (run.opaque) px::copyRow(row + from, src + from, to - from);
+                if (end - first > 1) px::overMixedRow(row + from, src + from, to - from);
+                else if (a.opaque) px::copyRow(row + from, src + from, to - from);
                 else px::overRow(row + from, src + from, to - from);
+                continue;
+            }
+            for (uint32_t k = first; k < end; ++k) {
+                // Shaded, opaque and translucent runs take the same path: one stretch.
+                int x0 = pr.runs[k].x, x1 = x0 + pr.runs[k].len;
+                while (k + 1 < end && pr.runs[k + 1].x == x1) x1 += pr.runs[++k].len;
+                int from = std::max(area.x0, off + x0), to = std::min(area.x1, off + x1);
+                if (from >= to) continue;
+                px::shadeOverRow(row + from, src + from, to - from, tinted, color, alpha);
             }
         }
         return;

@@ -105,22 +105,69 @@ inline void fillRow(uint32_t* dst, uint32_t p, int n) {
     for (; i < n; ++i) dst[i] = p;
 }
 
-// dst[i] = over(dst[i], src[i]) for n pixels.
+#ifdef RT_PIXEL_SSE2
+namespace sse2 {
+// over() of four packed source pixels on four packed target pixels.
+inline __m128i overPacked(__m128i d, __m128i s) {
+    const __m128i zero = _mm_setzero_si128(), c128 = _mm_set1_epi16(128), c255 = _mm_set1_epi32(255);
+    __m128i k = _mm_sub_epi32(c255, _mm_srli_epi32(s, 24));
+    k = _mm_or_si128(k, _mm_slli_epi32(k, 16));
+    __m128i klo = _mm_unpacklo_epi32(k, k), khi = _mm_unpackhi_epi32(k, k);
+    __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), klo), c128);
+    __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), khi), c128);
+    lo = _mm_srli_epi16(_mm_add_epi16(lo, _mm_srli_epi16(lo, 8)), 8);
+    hi = _mm_srli_epi16(_mm_add_epi16(hi, _mm_srli_epi16(hi, 8)), 8);
+    return _mm_add_epi8(s, _mm_packus_epi16(lo, hi));
+}
+// Whether all four packed pixels have alpha 255.
+inline bool allOpaque(__m128i s) {
+    return (_mm_movemask_epi8(_mm_cmpeq_epi8(s, _mm_set1_epi32(-1))) & 0x8888) == 0x8888;
+}
+}  // namespace sse2
+#endif
+
+// dst[i] = over(dst[i], src[i]) for n pixels: the form for translucent stretches.
 inline void overRow(uint32_t* dst, const uint32_t* src, int n) {
     int i = 0;
 #ifdef RT_PIXEL_SSE2
-    const __m128i zero = _mm_setzero_si128(), c128 = _mm_set1_epi16(128), c255 = _mm_set1_epi32(255);
     for (; i + 4 <= n; i += 4) {
         __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
         __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
-        __m128i k = _mm_sub_epi32(c255, _mm_srli_epi32(s, 24));
-        k = _mm_or_si128(k, _mm_slli_epi32(k, 16));
-        __m128i klo = _mm_unpacklo_epi32(k, k), khi = _mm_unpackhi_epi32(k, k);
-        __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), klo), c128);
-        __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), khi), c128);
-        lo = _mm_srli_epi16(_mm_add_epi16(lo, _mm_srli_epi16(lo, 8)), 8);
-        hi = _mm_srli_epi16(_mm_add_epi16(hi, _mm_srli_epi16(hi, 8)), 8);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_add_epi8(s, _mm_packus_epi16(lo, hi)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), sse2::overPacked(d, s));
+    }
+#endif
+    for (; i < n; ++i) dst[i] = over(dst[i], src[i]);
+}
+
+// The same for a row of art whose coverage changes along it (opaque insides, soft edges,
+// holes): eight pixels all opaque are stored as they are, and four all opaque stored or
+// four all clear left, without reading the target. One pass over a sprite's row is faster
+// than a copy or a blend for each of its runs, whose ends the branches cannot foresee.
+inline void overMixedRow(uint32_t* dst, const uint32_t* src, int n) {
+    int i = 0;
+#ifdef RT_PIXEL_SSE2
+    auto four = [&](int k, __m128i s) {
+        if (sse2::allOpaque(s)) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + k), s);
+        } else if (_mm_movemask_epi8(_mm_cmpeq_epi32(s, _mm_setzero_si128())) != 0xFFFF) {
+            __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + k));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + k), sse2::overPacked(d, s));
+        }
+    };
+    for (; i + 8 <= n; i += 8) {
+        __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i + 4));
+        if (sse2::allOpaque(_mm_and_si128(a, b))) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), a);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i + 4), b);
+            continue;
+        }
+        four(i, a);
+        four(i + 4, b);
+    }
+    if (i + 4 <= n) {
+        four(i, _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)));
+        i += 4;
     }
 #endif
     for (; i < n; ++i) dst[i] = over(dst[i], src[i]);
