@@ -448,6 +448,50 @@ const tests = [
     await ctx.close();
   }],
 
+  ['the keyboard plays on the canvas: Tab rings a button, Enter presses it, the page neither scrolls nor lets go of the canvas', async ({ browser, base }) => {
+    const { ctx, page, log } = await openGame(browser, base);
+    await toTitle(page);
+    await page.focus('#stage');
+    let d = await dump(page);
+    for (let i = 0; i < 12 && d.focus !== 'MainMenu.bPlay'; i++) {
+      await page.keyboard.press('Tab');
+      await step(page, 1);
+      d = await dump(page);
+    }
+    expect(d.focus === 'MainMenu.bPlay', `Tab never rang the title's Play: ${d.focus}`);
+    await page.keyboard.press('ArrowDown');
+    await page.keyboard.press('ArrowUp');
+    await page.keyboard.press('Shift+Tab');
+    await page.keyboard.press('Tab');
+    await step(page, 1);
+    const where = await page.evaluate(() => ({ id: document.activeElement && document.activeElement.id,
+                                               x: window.scrollX, y: window.scrollY,
+                                               top: document.scrollingElement.scrollTop }));
+    expect(where.id === 'stage' && where.x === 0 && where.y === 0 && where.top === 0, `the page after the keys: ${JSON.stringify(where)}`);
+    d = await dump(page);
+    for (let i = 0; i < 12 && d.focus !== 'MainMenu.bPlay'; i++) {
+      await page.keyboard.press('Tab');
+      await step(page, 1);
+      d = await dump(page);
+    }
+    await page.keyboard.press('Space');
+    await stepUntil(page, x => hasWindow('Task')(x) && x.state === 'STATE_MENU', 'the task list by Space', 300);
+    for (let i = 0; i < 12 && d.focus !== 'Task.oStep1'; i++) {
+      await page.keyboard.press('Tab');
+      await step(page, 1);
+      d = await dump(page);
+    }
+    expect(d.focus === 'Task.oStep1', `Tab never rang the first step: ${d.focus}`);
+    await page.keyboard.press('Enter');
+    await step(page, 2);
+    expect(nodeAt(await dump(page), 'Task.oPopUp.bPlaySatu'), 'Enter did not open the first step');
+    await page.keyboard.press('Escape');
+    expect(await page.evaluate(() => document.activeElement && document.activeElement.id) === 'options',
+           'Escape on the canvas did not hand the keys to the page');
+    expect(log.errors.length === 0, `errors: ${log.errors}`);
+    await ctx.close();
+  }],
+
   ['the browser shows the pixels the headless runner draws on the same tick, at 1:1 and scaled', async ({ browser, base }) => {
     const runner = path.join(root, 'build', 'nestmum2');
     if (!fs.existsSync(runner)) skip('no native build at build/nestmum2');

@@ -161,7 +161,8 @@ export const installableTests = [
     const { ctx, page, log } = await openGame(browser, base, { init: watchPolicy });
     let focused = '';
     for (let i = 0; i < 8 && focused !== 'options'; i++) {
-      await page.keyboard.press('Tab');
+      // On the game's canvas Tab is the game's; Escape hands the keys back to the page.
+      await page.keyboard.press(focused === 'stage' ? 'Escape' : 'Tab');
       focused = await page.evaluate(() => document.activeElement && document.activeElement.id);
     }
     expect(focused === 'options', 'Tab never reaches the options button');

@@ -13,16 +13,26 @@ EMSCRIPTEN_KEEPALIVE void nest_key_event(int key, int shift) {
 }
 }
 
-// The numbers are rt::Key's, in its order. Held keys repeat in the browser; a repeat is no
-// new press.
+// The numbers are rt::Key's, in its order. Held keys repeat in the browser: a held arrow
+// goes on (a carried tool keeps moving), a held Tab, Enter or Space is one press. On the
+// canvas the game's keys are the game's alone: the page neither scrolls nor moves its focus
+// away on Tab; Escape hands the keys back to the page, on its options button (or nowhere).
 EM_JS(void, nest_keys_install, (), {
     var codes = { 'Tab': 0, 'Enter': 1, ' ': 2, 'ArrowLeft': 4, 'ArrowRight': 5, 'ArrowUp': 6, 'ArrowDown': 7 };
     document.addEventListener('keydown', function(e) {
-        if (e.repeat || e.altKey || e.ctrlKey || e.metaKey) return;
+        if (e.altKey || e.ctrlKey || e.metaKey) return;
         var t = e.target;
         if (t && (t.tagName === 'INPUT' || t.tagName === 'TEXTAREA' || t.tagName === 'SELECT' || t.tagName === 'BUTTON')) return;
+        var onCanvas = t && t.id === 'stage';
+        if (e.key === 'Escape' && onCanvas) {
+            var options = document.getElementById('options');
+            if (options && !options.hidden) options.focus(); else t.blur();
+            return;
+        }
         var code = codes[e.key];
         if (code === undefined) return;
+        if (onCanvas || (code !== 0 && t === document.body)) e.preventDefault();
+        if (e.repeat && code < 4) return;
         Module['_nest_key_event'](code, e.shiftKey ? 1 : 0);
     });
 });
