@@ -1,13 +1,18 @@
 // Hold-free drags played as a player would: the bath of step 4 with every tool picked up by
-// a tap, rubbed with the button up and put down by a second tap, against the same bath
-// played with the button held; and the scan of step 3 done with taps and moves only.
+// a tap, rubbed with the button up and put down by a second tap, and again with the keys
+// alone (Enter, the arrows, Enter), against the same bath played with the button held; and
+// the scan of step 3 done with taps and moves only.
 #include "StartupScreensTestSupport.h"
+
+#include <algorithm>
+#include <set>
 
 #include "app/Settings.h"
 #include "runtime/LocalStore.h"
 #include "steps/GameStep3.h"
 #include "steps/GameStep4.h"
 #include "ui/DragCursor.h"
+#include "ui/FocusRing.h"
 
 namespace {
 
@@ -47,9 +52,49 @@ struct HoldFreeScenario : PackScreens {
         ticks(1);
     }
 
+    // The keys: Tab until the ring is on PATH; the arrows until the pointer is within half a
+    // step of a point, or the tool has left the hand.
+    void key(const std::string& name) {
+        line("key " + name);
+        ticks(1);
+    }
+    void ringOn(const std::string& path) {
+        for (int i = 0; i < 60 && runner->dump()["focus"] != path; ++i) key("Tab");
+        ASSERT_EQ(runner->dump()["focus"], path);
+    }
+    void carryTo(rt::Point p) {
+        const double half = ui::FocusRing::CarryStep / 2;
+        for (int i = 0; i < 200 && bath()->cursor(); ++i) {
+            const rt::Point at = stage().pointer();
+            if (at.x < p.x - half) key("Right");
+            else if (at.x > p.x + half) key("Left");
+            else if (at.y < p.y - half) key("Down");
+            else if (at.y > p.y + half) key("Up");
+            else return;
+        }
+    }
+    void useToolByKeys(int tool, const std::vector<std::string>& targets, int moves) {
+        ringOn("GameStep4.oBox.oTool" + std::to_string(tool));
+        key("Enter");
+        ASSERT_TRUE(bath() && bath()->cursor()) << "tool " << tool << " in the hand by Enter";
+        rt::Rect hit = bath()->cursor()->findByPath("oHit")->stageBounds();
+        const double dx = hit.x + hit.width / 2 - bath()->cursor()->x(), dy = hit.y + hit.height / 2 - bath()->cursor()->y();
+        for (const std::string& t : targets) {
+            rt::Point c = centre("GameStep4." + t);
+            if (runner->find("GameStep4." + t)->stageBounds().isEmpty()) continue;   // a foam spot that has fallen
+            carryTo({c.x - dx, c.y - dy});
+            for (int i = 0; i < moves && bath()->cursor(); ++i) key(i % 2 ? "Left" : "Right");
+        }
+        if (bath()->cursor()) {
+            key("Enter");
+            EXPECT_FALSE(bath()->cursor()) << "tool " << tool << " put down by Enter";
+        }
+    }
+
     // Step 4: each tool taken from the tray, its hit area moved over each target.
     GameStep4* bath() { return GameStep4::GetInstance(); }
     void useTool(int tool, const std::vector<std::string>& targets, int moves) {
+        if (m_keys) return useToolByKeys(tool, targets, moves);
         auto p = runner->hitPoint(runner->find("GameStep4.oBox.oTool" + std::to_string(tool)));
         ASSERT_TRUE(p) << "tool " << tool;
         move(*p);
@@ -76,7 +121,8 @@ struct HoldFreeScenario : PackScreens {
         return out;
     }
     // The bath to the swaddle cloth; what it leaves behind, and the sounds it played.
-    nlohmann::json bathe(bool holdFree) {
+    nlohmann::json bathe(bool holdFree, bool keys = false) {
+        m_keys = keys;
         m_holdFree = Settings::active().holdFreeDrag = holdFree;   // the game takes it up as it starts
         startGame();
         DataGame::STEPNOW = 4;
@@ -116,6 +162,7 @@ struct HoldFreeScenario : PackScreens {
                 {"sounds", sounds}};
     }
     bool m_holdFree = false;
+    bool m_keys = false;
 };
 
 TEST_F(HoldFreeScenario, TheBathByTapsEndsAsTheBathWithTheButtonHeld) {
@@ -124,6 +171,23 @@ TEST_F(HoldFreeScenario, TheBathByTapsEndsAsTheBathWithTheButtonHeld) {
     EXPECT_EQ(held["baby"], 128) << held.dump();   // swaddled: every tool did its task
     EXPECT_EQ(held["foam"], 13);
     EXPECT_EQ(tapped, held);
+}
+
+// The arrows take the tool along another path than the pointer (over the baby, who laughs,
+// on its way to the water), so the sounds come in another order; the tasks, the tool
+// presses and the kinds of sound are the same.
+TEST_F(HoldFreeScenario, TheBathByKeysEndsAsTheBathWithTheButtonHeld) {
+    nlohmann::json held = bathe(false);
+    nlohmann::json keyed = bathe(false, true);
+    auto count = [](const nlohmann::json& sounds, const std::string& s) { return std::count(sounds.begin(), sounds.end(), s); };
+    auto kinds = [](const nlohmann::json& sounds) { return std::set<std::string>(sounds.begin(), sounds.end()); };
+    for (const char* s : {"true.wav", "click.wav", "watera.wav"})
+        EXPECT_EQ(count(keyed["sounds"], s), count(held["sounds"], s)) << s;
+    EXPECT_EQ(kinds(keyed["sounds"]), kinds(held["sounds"]));
+    keyed.erase("sounds");
+    held.erase("sounds");
+    EXPECT_EQ(held["baby"], 128) << held.dump();
+    EXPECT_EQ(keyed, held);
 }
 
 // The scan's hand comes to the pointer with the cream and rubs with moves alone; taps on it
