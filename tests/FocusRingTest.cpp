@@ -243,6 +243,8 @@ TEST_F(FocusRingTest, AnOpenPopupKeepsTheFocusUntilItCloses) {
     screen->open();
     stage.runFrame();
     EXPECT_EQ(focus(), "") << "the focus starts on nothing when a popup comes";
+    ASSERT_EQ(ring->order().size(), 1u);
+    EXPECT_EQ(ring->order()[0]->name(), "bOk") << "only the popup's button is in the order";
     EXPECT_EQ(walk(3), (Names{"bOk", "bOk", "bOk"}));
     key(rt::Key::Enter);
     EXPECT_EQ(screen->log, (Names{"ok"}));

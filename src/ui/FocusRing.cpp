@@ -130,10 +130,15 @@ FocusRing::Trap FocusRing::trap() const {
 
 bool FocusRing::reachable(rt::MovieClip* button) const { return rt::hitPoint(*m_stage, *button).has_value(); }
 
-std::vector<rt::MovieClip*> FocusRing::order() const {
+std::vector<rt::MovieClip*> FocusRing::reachableIn(const Trap& t) const {
     std::vector<rt::MovieClip*> buttons;
-    for (rt::MovieClip* b : trap().buttons)
+    for (rt::MovieClip* b : t.buttons)
         if (reachable(b)) buttons.push_back(b);
+    return buttons;
+}
+
+std::vector<rt::MovieClip*> FocusRing::order() const {
+    const std::vector<rt::MovieClip*> buttons = reachableIn(trap());
     std::vector<rt::Rect> bounds;
     for (rt::MovieClip* b : buttons) bounds.push_back(b->stageBounds());
     std::vector<rt::MovieClip*> ordered;
@@ -191,12 +196,12 @@ void FocusRing::onKey(rt::Event& e) {
     m_pointerAfterKeys = m_stage->pointer();  // where the player's hand left it, the keys go on from
     rt::MovieClip* tool = DragCursor::inHand();
     if (tool && !tool->isOnStage()) tool = nullptr;
-    const bool press = k.key == rt::Key::Enter || k.key == rt::Key::Space;
+    const bool presses = k.key == rt::Key::Enter || k.key == rt::Key::Space;
     if (tool && m_stage->pressHeld()) {
         // A tool in the hand on a held press: the arrows move it, a press puts it down (the
         // hold-free tap), and the focus waits on the button it came from.
         if (isArrow(k.key)) carry(k.key);
-        if (press) {
+        if (presses) {
             const rt::Point at = m_stage->pointer();
             m_stage->pressPointerNow(at, true);
             m_stage->releasePointerNow(at);
@@ -211,11 +216,11 @@ void FocusRing::onKey(rt::Event& e) {
         return;
     }
     rt::MovieClip* now = focused();
-    if (press && now) {
-        this->press(now);
+    if (presses && now) {
+        press(now);
     } else {
         // Nothing focused: any key starts the walk at the first button.
-        walk(press ? FocusMove::Next : moveOf(k));
+        walk(presses ? FocusMove::Next : moveOf(k));
     }
     draw();
 }
@@ -227,9 +232,7 @@ void FocusRing::walk(FocusMove how) {
         m_left.reset();
         m_within = t.within;
     }
-    std::vector<rt::MovieClip*> buttons;
-    for (rt::MovieClip* b : t.buttons)
-        if (reachable(b)) buttons.push_back(b);
+    const std::vector<rt::MovieClip*> buttons = reachableIn(t);
     if (buttons.empty()) return;
     std::vector<rt::Rect> bounds;
     for (rt::MovieClip* b : buttons) bounds.push_back(b->stageBounds());

@@ -62,6 +62,7 @@ private:
     };
     Trap trap() const;
     bool reachable(rt::MovieClip* button) const;
+    std::vector<rt::MovieClip*> reachableIn(const Trap& t) const;
     void walk(FocusMove how);
     void press(rt::MovieClip* button);
     void carry(rt::Key key);
