@@ -13,6 +13,7 @@
 #include "platform/headless/MemoryStore.h"
 #include "runtime/AssetPack.h"
 #include "runtime/Compositor.h"
+#include "runtime/LibraryFile.h"
 #include "values/ImageCodec.h"
 #include "runtime/LocalStore.h"
 #include "runtime/MovieClip.h"
@@ -88,7 +89,7 @@ void FuzzTargets::libraryPack(const uint8_t* data, size_t size) {
     rt::Stage stage;
     std::string error;
     auto pagesToCome = [](const std::string&) { return std::optional<std::vector<uint8_t>>(std::vector<uint8_t>{}); };
-    if (!rt::AssetPack::loadFromMemory(text(data, size), pagesToCome, stage.library(), &error)) return;
+    if (!rt::AssetPack::loadFromMemory(std::vector<uint8_t>(data, data + size), pagesToCome, stage.library(), &error)) return;
     {
         rt::Stage::CodeScope scope(stage);
         int created = 0;
@@ -126,11 +127,18 @@ void FuzzTargets::atlasPage(const uint8_t* data, size_t size) {
         return;
     }
     const int srcW = std::min(w - 2, 4096), srcH = std::min(h - 2, 4096);
-    const std::string pack = R"({"format":1,"pages":[{"file":"page.png"}],"fonts":[],)"
-                             R"("drawings":[{"name":"art","page":0,"src":[1,1,)" + std::to_string(srcW) + "," + std::to_string(srcH) +
-                             R"(],"at":[0,0,800,600]}],)"
-                             R"("symbols":[{"name":"Art","frames":1,"labels":{},"actions":[],"children":[)"
-                             R"({"kind":"drawing","ref":"art","span":[1,1],"keys":[[1,0,0,1,1,0,1,0]]}]}]})";
+    rt::LibraryFile file;
+    file.pages.push_back({"page.png", 0, 0});
+    file.drawings.push_back({"art", 0, 1, 1, srcW, srcH, {0, 0, 800, 600}});
+    rt::SymbolDef art;
+    art.name = "Art";
+    rt::ChildDef child;
+    child.kind = rt::ChildKind::Drawing;
+    child.ref = "art";
+    child.keyframes.push_back({});
+    art.children.push_back(child);
+    file.symbols.push_back(art);
+    const std::vector<uint8_t> pack = file.encode();
     const std::vector<uint8_t> page(data, data + size);
     auto readPage = [&page](const std::string&) { return std::optional<std::vector<uint8_t>>(page); };
     rt::Stage stage;

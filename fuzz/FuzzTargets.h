@@ -19,7 +19,7 @@ public:
     // The headless runner's script: each line parsed, and the harmless ones run (ticks kept
     // short, no file written) against a game without assets.
     static void script(const uint8_t* data, size_t size);
-    // library.pack's text: loaded with its pages still to come, then every symbol created
+    // library.pack's bytes: loaded with its pages still to come, then every symbol created
     // and played a few frames.
     static void libraryPack(const uint8_t* data, size_t size);
     // sounds.pack's bytes.

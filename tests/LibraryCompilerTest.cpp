@@ -14,6 +14,7 @@
 
 #include "runtime/AssetPack.h"
 #include "runtime/Font.h"
+#include "runtime/LibraryFile.h"
 
 extern char** environ;
 
@@ -176,19 +177,30 @@ TEST(LibraryCompiler, GoodLibraryRoundTripsIntoTheRuntime) {
 }
 
 TEST(LibraryCompiler, DamagedPacksAreRefusedWithTheFileNamed) {
-    struct Case { const char* what; const char* text; const char* message; };
+    auto withPage = [](const std::string& file) {
+        rt::LibraryFile f;
+        f.pages.push_back({file, 0, 0});
+        return f.encode();
+    };
+    auto cut = [] {
+        rt::LibraryFile f;
+        f.drawings.push_back({"x", -1, 0, 0, 0, 0, {}});
+        std::vector<uint8_t> b = f.encode();
+        b.resize(b.size() - 3);
+        return b;
+    };
+    struct Case { const char* what; std::vector<uint8_t> bytes; const char* message; };
     const Case cases[] = {
-        {"not json", "{{{", "does not parse"},
-        {"other format", R"({"format": 7})", "format 7 is not known"},
-        {"missing page", R"({"format":1,"pages":[{"file":"gone.png"}],"drawings":[],"fonts":[],"symbols":[]})", "atlas page gone.png cannot be read"},
-        {"page outside folder", R"({"format":1,"pages":[{"file":"../x.png"}],"drawings":[],"fonts":[],"symbols":[]})", "is not a plain file name"},
-        {"missing field", R"({"format":1,"pages":[],"drawings":[{"name":"x"}],"fonts":[],"symbols":[]})", "damaged"},
+        {"not a pack", {'{', '{', '{'}, "not an asset pack"},
+        {"missing page", withPage("gone.png"), "atlas page gone.png cannot be read"},
+        {"page outside folder", withPage("../x.png"), "is not a plain file name"},
+        {"cut short", cut(), "damaged"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         rt::Library lib;
         std::string error;
-        EXPECT_FALSE(rt::AssetPack::loadFromMemory(c.text, [](const std::string&) { return std::nullopt; }, lib, &error, "x.pack"));
+        EXPECT_FALSE(rt::AssetPack::loadFromMemory(c.bytes, [](const std::string&) { return std::nullopt; }, lib, &error, "x.pack"));
         EXPECT_NE(error.find("x.pack: "), std::string::npos) << error;
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
         EXPECT_TRUE(lib.symbolNames().empty());

@@ -1,65 +1,187 @@
 // The asset packs against damaged and hostile bytes: every fault is one clear message that
 // names the file, the library stays as it was, and nothing throws, crashes or converts an
-// out-of-range number. The Vorbis cases are real game sounds with one header field changed.
+// out-of-range number. What the compiler writes reads back exactly. The Vorbis cases are real game sounds with one header field changed.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "runtime/AssetPack.h"
+#include "runtime/ByteWriter.h"
+#include "runtime/Font.h"
+#include "runtime/LibraryFile.h"
 #include "runtime/Library.h"
 #include "runtime/OggVorbisCheck.h"
 #include "runtime/SoundBank.h"
 
 namespace {
 
-const std::string Tail = R"(,"pages":[],"drawings":[],"fonts":[],"symbols":[])";
+// A pack that reads: one page still to come, a drawing on it, a font strike and a symbol
+// with a label, an action and a child. Each hostile case below changes one thing of it.
+rt::LibraryFile goodPack() {
+    rt::LibraryFile f;
+    f.pages.push_back({"page.png", 64, 64});
+    f.drawings.push_back({"d", 0, 1, 1, 8, 8, {0, 0, 8, 8}});
+    f.strikes.push_back({"sans", 12, 9.5, -2.5, {{'A', 0, 10, 1, 5, 7, 0, -7, 6.25}}, {{'A', 'V', -0.75}}});
+    rt::SymbolDef s;
+    s.name = "a";
+    s.totalFrames = 2;
+    s.labels["x"] = 2;
+    s.actions.emplace(2, rt::FrameAction{rt::FrameAction::Kind::GotoAndPlay, 0, "x"});
+    rt::ChildDef c;
+    c.kind = rt::ChildKind::Drawing;
+    c.ref = "d";
+    c.lastFrame = 2;
+    c.keyframes.push_back({1, {1.5, -2, 1, 1, 0, 0.25}, true});
+    s.children.push_back(c);
+    f.symbols.push_back(s);
+    return f;
+}
 
-std::string symbolPack(const std::string& symbol) {
-    return R"({"format":1,"pages":[],"drawings":[],"fonts":[],"symbols":[)" + symbol + "]}";
+template <class Change>
+std::vector<uint8_t> changed(Change change) {
+    rt::LibraryFile f = goodPack();
+    change(f);
+    return f.encode();
+}
+
+// The start of a pack, as the reader meets it: magic, version, atlas scale.
+rt::ByteWriter head(int version = rt::LibraryFile::Version) {
+    rt::ByteWriter w;
+    w.raw(rt::LibraryFile::Magic, 4);
+    w.varint(uint64_t(version));
+    w.integer(1);
+    return w;
+}
+
+std::vector<uint8_t> bytesOf(const std::string& s) { return {s.begin(), s.end()}; }
+
+bool load(const std::vector<uint8_t>& bytes, rt::Library& lib, std::string& error) {
+    return rt::AssetPack::loadFromMemory(bytes, [](const std::string&) { return std::vector<uint8_t>{}; }, lib, &error, "x.pack");
 }
 
 TEST(PackInput, HostileLibraryPacksAreRefusedWithOneMessage) {
-    const std::string child = R"({"kind":"symbol","ref":"x","span":[1,2],"keys":[[1,0,0,1,1,0,1,0]]})";
+    const double inf = std::numeric_limits<double>::infinity();
     struct Case {
         const char* what;
-        std::string text;
+        std::vector<uint8_t> bytes;
         const char* message;
     } cases[] = {
-        {"format as a text", R"({"format":"1"})" , "format \"1\" is not known"},
-        {"format as an object", R"({"format":{"v":1}})", "is not known"},
-        {"no format", R"({"pages":[]})", "format (none) is not known"},
-        {"frames beyond any int", symbolPack(R"({"name":"a","frames":1e300,"labels":{},"actions":[],"children":[]})"), "frames must be a whole number"},
-        {"frames of 2^64-1", symbolPack(R"({"name":"a","frames":18446744073709551615,"labels":{},"actions":[],"children":[]})"), "frames must be"},
-        {"negative label frame", symbolPack(R"({"name":"a","frames":2,"labels":{"x":-3},"actions":[],"children":[]})"), "label frame must be"},
-        {"fractional span", symbolPack(R"({"name":"a","frames":2,"labels":{},"actions":[],"children":[{"kind":"symbol","span":[1.5,2],"keys":[]}]})"), "span start must be"},
-        {"infinite-ish transform", symbolPack(R"({"name":"a","frames":2,"labels":{},"actions":[],"children":[{"kind":"symbol","span":[1,2],"keys":[[1,1e308,0,1,1,0,1,0]]}]})"), "x must be a number"},
-        {"a key row cut short", symbolPack(R"({"name":"a","frames":2,"labels":{},"actions":[],"children":[{"kind":"symbol","span":[1,2],"keys":[[1,0]]}]})"), "keyframe has too few entries"},
-        {"labels as a list", symbolPack(R"({"name":"a","frames":2,"labels":[1],"actions":[],"children":[]})"), "labels must be an object"},
-        {"text colour out of range", symbolPack(R"({"name":"a","frames":2,"labels":{},"actions":[],"children":[{"kind":"text","span":[1,2],"keys":[],"text":{"color":-1}}]})"), "color must be"},
-        {"drawing on a page that is not there", R"({"format":1,"pages":[],"drawings":[{"name":"d","page":99999999999,"src":[1,1,1,1],"at":[0,0,1,1]}],"fonts":[],"symbols":[]})", "drawing page must be"},
-        {"kerning of a huge code", R"({"format":1,"pages":[],"drawings":[],"fonts":[{"font":"f","size":1,"ascent":1,"descent":0,"glyphs":[],"kerning":[[1e20,1,0]]}],"symbols":[]})", "kerning code must be"},
-        {"pages as a number", R"({"format":1,"pages":5,"drawings":[],"fonts":[],"symbols":[]})", "pages must be a list"},
-        {"nested far too deep", R"({"format":1,"x":)" + std::string(100000, '[') + std::string(100000, ']') + Tail + "}", "nested deeper than 64"},
+        {"the old text form", bytesOf(R"({"format":1,"pages":[],"drawings":[],"fonts":[],"symbols":[]})"), "not an asset pack"},
+        {"nothing", {}, "not an asset pack"},
+        {"another version", head(7).take(), "asset pack format 7 is not known"},
+        {"no version", bytesOf("NLIB"), "format (none) is not known"},
+        {"frames beyond the range", changed([](auto& f) { f.symbols[0].totalFrames = 200000; }), "frames must be a whole number from 1 to 100000"},
+        {"frames of 2^63", [] {
+             auto w = head();
+             for (int list = 0; list < 3; ++list) w.varint(0);
+             w.varint(1);
+             w.text("a");
+             w.integer(std::numeric_limits<long long>::max());
+             return w.take();
+         }(), "frames must be"},
+        {"negative label frame", changed([](auto& f) { f.symbols[0].labels["x"] = -3; }), "label frame must be"},
+        {"an infinite transform", changed([&](auto& f) { f.symbols[0].children[0].keyframes[0].transform.x = inf; }), "x must be a number"},
+        {"a transform that is no number", changed([](auto& f) { f.symbols[0].children[0].keyframes[0].transform.y = std::nan(""); }), "y must be a number"},
+        {"alpha above one", changed([](auto& f) { f.symbols[0].children[0].keyframes[0].transform.alpha = 1.5; }), "alpha must be a number from 0"},
+        {"an unknown child kind", changed([](auto& f) { f.symbols[0].children[0].kind = rt::ChildKind(7); }), "child kind must be from 0 to 2"},
+        {"an unknown action", changed([](auto& f) { f.symbols[0].actions.begin()->second.kind = rt::FrameAction::Kind(9); }), "action must be from 0 to 4"},
+        {"a drawing on a page far away", changed([](auto& f) { f.drawings[0].page = 99999999; }), "drawing page must be"},
+        {"a drawing on a page that is not there", changed([](auto& f) { f.drawings[0].page = 5; }), "page 5 does not exist"},
+        {"a drawing outside its page", changed([](auto& f) { f.drawings[0].srcX = 60; }), "drawing d lies outside its atlas page"},
+        {"kerning of a code beyond Unicode", changed([](auto& f) { f.strikes[0].kerning[0].first = 0x110000; }), "kerning code must be"},
+        {"a page file outside the folder", changed([](auto& f) { f.pages[0].file = "../x.png"; }), "is not a plain file name"},
+        {"a count larger than the file", [] {
+             auto w = head();
+             w.varint(uint64_t(1) << 40);
+             return w.take();
+         }(), "pages count is larger than the rest of the file"},
+        {"a text longer than the file", [] {
+             auto w = head();
+             w.varint(1);
+             w.varint(1000000000);
+             return w.take();
+         }(), "page file is longer than the rest of the file"},
+        {"a number of eleven bytes", [] {
+             auto w = head();
+             for (int i = 0; i < 11; ++i) w.byte(0xFF);
+             return w.take();
+         }(), "pages is longer than any number"},
+        {"a number with an unknown marker", [] {
+             auto w = head();
+             w.varint(0);
+             w.varint(0);
+             w.varint(1);
+             w.text("f");
+             w.varint(3);
+             return w.take();
+         }(), "font size is no number"},
+        {"bytes after the last symbol", [] {
+             auto b = goodPack().encode();
+             b.push_back(0);
+             return b;
+         }(), "the last symbol is followed by more bytes"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         rt::Library lib;
         std::string error;
-        EXPECT_FALSE(rt::AssetPack::loadFromMemory(c.text, [](const std::string&) { return std::nullopt; }, lib, &error, "x.pack"));
+        EXPECT_FALSE(load(c.bytes, lib, error));
         EXPECT_EQ(error.rfind("x.pack: ", 0), 0u) << error;
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
         EXPECT_EQ(error.find('\n'), std::string::npos) << error;
         EXPECT_TRUE(lib.symbolNames().empty());
     }
-    // The sound pack's own values still read.
+}
+
+TEST(PackInput, APackCutShortAnywhereIsRefused) {
+    const std::vector<uint8_t> whole = goodPack().encode();
+    for (size_t n = 0; n < whole.size(); ++n) {
+        SCOPED_TRACE(n);
+        rt::Library lib;
+        std::string error;
+        EXPECT_FALSE(load(std::vector<uint8_t>(whole.begin(), whole.begin() + long(n)), lib, error));
+        EXPECT_EQ(error.rfind("x.pack: ", 0), 0u) << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+        EXPECT_TRUE(lib.symbolNames().empty());
+    }
+}
+
+// What the compiler writes reads back exactly: every number bit for bit, whatever its kind.
+TEST(PackInput, APackReadsBackAsWritten) {
+    rt::LibraryFile f = goodPack();
+    const double exact[] = {0.1, -0.0, 7, -3, 999999.5, 4.9e-324, -1e6, 1e6, 0.30000000000000004, 2.5e-7};
+    auto& keys = f.symbols[0].children[0].keyframes;
+    for (double v : exact) keys.push_back({2, {v, v, v, v, v, 0.5}, false});
+    f.symbols[0].children[0].instanceName = "with a name \xE2\x80\x94 and more";
+    const std::vector<uint8_t> bytes = f.encode();
+    const rt::LibraryFile back = rt::LibraryFile::decode(bytes.data(), bytes.size());
+    ASSERT_EQ(back.symbols.size(), 1u);
+    const rt::ChildDef& c = back.symbols[0].children[0];
+    ASSERT_EQ(c.keyframes.size(), keys.size());
+    for (size_t i = 0; i < keys.size(); ++i) {
+        const rt::Transform& a = keys[i].transform;
+        const rt::Transform& b = c.keyframes[i].transform;
+        for (auto [x, y] : {std::pair{a.x, b.x}, {a.y, b.y}, {a.scaleX, b.scaleX}, {a.rotation, b.rotation}, {a.alpha, b.alpha}})
+            EXPECT_EQ(std::memcmp(&x, &y, sizeof x), 0) << x << " read back as " << y;
+        EXPECT_EQ(keys[i].tween, c.keyframes[i].tween);
+    }
+    EXPECT_EQ(c.instanceName, f.symbols[0].children[0].instanceName);
+    EXPECT_EQ(back.symbols[0].actions.begin()->second.label, "x");
+    EXPECT_EQ(back.strikes[0].kerning[0].adjust, -0.75);
+    EXPECT_EQ(back.drawings[0].placement, (rt::Rect{0, 0, 8, 8}));
+
     rt::Library lib;
     std::string error;
-    EXPECT_TRUE(rt::AssetPack::loadFromMemory(symbolPack(R"({"name":"a","frames":2,"labels":{"x":2},"actions":[],"children":[)" + child + "]}"),
-                                              [](const std::string&) { return std::nullopt; }, lib, &error, "x.pack"))
-        << error;
+    ASSERT_TRUE(load(f.encode(), lib, error)) << error;
+    ASSERT_TRUE(lib.symbol("a"));
+    EXPECT_EQ(lib.symbol("a")->labels.at("x"), 2);
+    ASSERT_TRUE(lib.font("sans"));
+    EXPECT_EQ(lib.font("sans")->strikeFor(12)->kern('A', 'V'), -0.75);
 }
 
 // ---- sounds.pack ----------------------------------------------------------------------

@@ -15,6 +15,7 @@
 #include "runtime/AssetPack.h"
 #include "runtime/AtlasPages.h"
 #include "runtime/Compositor.h"
+#include "runtime/LibraryFile.h"
 #include "values/ImageCodec.h"
 #include "runtime/MovieClip.h"
 #include "runtime/Stage.h"
@@ -46,12 +47,11 @@ TEST(StreamedPages, ArtWaitsSilentlyForItsPageAndThenDrawsAsIfLoadedWhole) {
 
     rt::Stage streamed;
     std::vector<std::string> asked;
-    std::vector<uint8_t> text = readFile(AssetDir + "library.pack");
     auto nothingYet = [&](const std::string& page) -> std::optional<std::vector<uint8_t>> {
         asked.push_back(page);
         return std::vector<uint8_t>{};
     };
-    ASSERT_TRUE(rt::AssetPack::loadFromMemory(std::string(text.begin(), text.end()), nothingYet, streamed.library(), &error))
+    ASSERT_TRUE(rt::AssetPack::loadFromMemory(readFile(AssetDir + "library.pack"), nothingYet, streamed.library(), &error))
         << error;
     ASSERT_FALSE(asked.empty());
     rt::Image blank = rt::Compositor(rt::Stage::Width, rt::Stage::Height).frame();
@@ -70,11 +70,19 @@ namespace {
 
 // A pack of one page whose art covers the stage, written into DIR with the page's bytes.
 void writeOnePagePack(const std::filesystem::path& dir, const std::vector<uint8_t>& page) {
-    std::ofstream(dir / "library.pack")
-        << R"({"format":1,"pages":[{"file":"page.png","width":64,"height":72}],"fonts":[],)"
-           R"("drawings":[{"name":"art","page":0,"src":[1,1,62,70],"at":[0,0,800,600]}],)"
-           R"("symbols":[{"name":"Art","frames":1,"labels":{},"actions":[],"children":[)"
-           R"({"kind":"drawing","ref":"art","span":[1,1],"keys":[[1,0,0,1,1,0,1,0]]}]}]})";
+    rt::LibraryFile pack;
+    pack.pages.push_back({"page.png", 64, 72});
+    pack.drawings.push_back({"art", 0, 1, 1, 62, 70, {0, 0, 800, 600}});
+    rt::SymbolDef art;
+    art.name = "Art";
+    rt::ChildDef child;
+    child.kind = rt::ChildKind::Drawing;
+    child.ref = "art";
+    child.keyframes.push_back({});
+    art.children.push_back(child);
+    pack.symbols.push_back(art);
+    const std::vector<uint8_t> bytes = pack.encode();
+    std::ofstream(dir / "library.pack", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     std::ofstream(dir / "page.png", std::ios::binary).write(reinterpret_cast<const char*>(page.data()), std::streamsize(page.size()));
 }
 

@@ -70,14 +70,20 @@ pages=("$out"/*.png)
 # screen plays, one after another in the order of play: the title's pages, the sound banks
 # (the title starts the music), then each screen's pages with the clips its code makes, so
 # each screen's art comes before the screen that needs it.
+# The asset compiler reads the order from the compiled library (assetc --page-order).
 boot=(library.pack)
 order=()
 if [ -f "$out/library.pack" ]; then
-  mapfile -t boot_pages < <(node "$root/web/boot-pages.mjs" "$out/library.pack" Preloader)
+  assetc="$native/tools/assetc/assetc"
+  mapfile -t boot_pages < <("$assetc" --page-order "$out/library.pack" Preloader)
+  if [ ${#boot_pages[@]} -eq 0 ]; then
+    echo "web build: $assetc --page-order named no atlas page for the loading screen" >&2
+    exit 1
+  fi
   boot+=("${boot_pages[@]}")
-  mapfile -t order < <(node "$root/web/boot-pages.mjs" "$out/library.pack" Preloader MainMenu)
+  mapfile -t order < <("$assetc" --page-order "$out/library.pack" Preloader MainMenu)
   order+=("${banks[@]}")
-  mapfile -t -O "${#order[@]}" order < <(node "$root/web/boot-pages.mjs" "$out/library.pack" --rest \
+  mapfile -t -O "${#order[@]}" order < <("$assetc" --page-order "$out/library.pack" --rest \
     Preloader MainMenu Task Transisi Confirmation WARNINGTOTASK GameStep1 TRANSISIYOUDID COMPLETETOUNCLOCK \
     GameStep2 mamahamil dressberlutut bajuberlututatas GameStep3 mamars popuplahir Transisi3 \
     GameStep4 bayimandi bayibedong TOOL1 TOOL2 TOOL3 TOOL4 TOOL5 TOOL6 DRAGTANGANSCRUB \

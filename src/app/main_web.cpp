@@ -157,16 +157,16 @@ int WebApp::fileIndex(const std::string& name) const {
     return -1;
 }
 
-// The library's text names its atlas pages. Those of the loading screen have come with it;
+// The library names its atlas pages. Those of the loading screen have come with it;
 // the others are left to come and draw nothing until they do (the loading screen never
 // shows them, and waits for everything before it lets the game go on).
 bool WebApp::installLibrary() {
-    int text = fileIndex("library.pack");
-    if (text < 0) {
+    int library = fileIndex("library.pack");
+    if (library < 0) {
         fail("the page lists no library.pack");
         return false;
     }
-    std::vector<uint8_t> bytes = m_packs.take(text);
+    std::vector<uint8_t> bytes = m_packs.take(library);
     auto readPage = [this](const std::string& page) -> std::optional<std::vector<uint8_t>> {
         int i = fileIndex(page);
         if (i < 0) return std::nullopt;
@@ -174,8 +174,7 @@ bool WebApp::installLibrary() {
         return m_packs.take(i);
     };
     std::string error;
-    if (!rt::AssetPack::loadFromMemory(std::string(bytes.begin(), bytes.end()), readPage,
-                                       m_session->stage().library(), &error)) {
+    if (!rt::AssetPack::loadFromMemory(bytes, readPage, m_session->stage().library(), &error)) {
         fail(error);
         return false;
     }

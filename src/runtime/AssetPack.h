@@ -19,11 +19,11 @@ public:
     // naming the file, and leaves the library untouched.
     static bool load(const std::string& file, Library& library, std::string* error);
 
-    // The same from memory: the pack's text, and a reader for its page files by name (the
+    // The same from memory: the pack's bytes, and a reader for its page files by name (the
     // web front end streams them). A reader that answers with no bytes leaves the page to
     // come later, through AtlasPages::supply. `where` names the pack in messages.
     using PageReader = std::function<std::optional<std::vector<uint8_t>>(const std::string& pageFile)>;
-    static bool loadFromMemory(const std::string& packText, const PageReader& readPage, Library& library,
+    static bool loadFromMemory(const std::vector<uint8_t>& packBytes, const PageReader& readPage, Library& library,
                                std::string* error, const std::string& where = "library.pack");
 
     // The pack next to the program: DIR/assets/library.pack, DIR the folder of the program.

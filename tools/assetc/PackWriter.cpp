@@ -1,75 +1,47 @@
-// The pack's JSON layout (see FORMAT.md, "The asset pack") and the page files.
+// The pack's contents as a LibraryFile (see FORMAT.md, "The asset pack") and the page files.
 #include "PackWriter.h"
 
 #include <filesystem>
 #include <fstream>
 
-#include <nlohmann/json.hpp>
+#include "runtime/LibraryFile.h"
 
 namespace assetc {
 
 namespace fs = std::filesystem;
-using nlohmann::json;
 
 namespace {
 
-const char* actionName(rt::FrameAction::Kind k) {
-    switch (k) {
-    case rt::FrameAction::Kind::Stop: return "stop";
-    case rt::FrameAction::Kind::Play: return "play";
-    case rt::FrameAction::Kind::GotoAndPlay: return "gotoAndPlay";
-    case rt::FrameAction::Kind::GotoAndStop: return "gotoAndStop";
-    case rt::FrameAction::Kind::ParentGotoAndStop: return "parent.gotoAndStop";
+rt::LibraryFile libraryFile(const PackContents& pack) {
+    rt::LibraryFile f;
+    f.atlasScale = pack.atlasScale;
+    for (size_t i = 0; i < pack.pages.size(); ++i)
+        f.pages.push_back({"library-" + std::to_string(i) + ".png", pack.pages[i].width, pack.pages[i].height});
+    const double s = pack.atlasScale;
+    for (auto& [name, r] : pack.drawings) {
+        const Piece& p = pack.drawingPieces.at(name);
+        f.drawings.push_back({name, p.page, p.x, p.y, r.image.width, r.image.height,
+                              {r.originX, r.originY, r.image.width / s, r.image.height / s}});
     }
-    return "stop";
-}
-
-json symbolJson(const rt::SymbolDef& s) {
-    json j;
-    j["name"] = s.name;
-    j["frames"] = s.totalFrames;
-    if (!s.className.empty()) j["class"] = s.className;
-    j["file"] = s.file;
-    j["line"] = s.line;
-    j["labels"] = json::object();
-    for (auto& [l, f] : s.labels) j["labels"][l] = f;
-    j["actions"] = json::array();
-    for (auto& [f, a] : s.actions) {
-        json aj = {{"frame", f}, {"do", actionName(a.kind)}};
-        if (!a.label.empty()) aj["label"] = a.label;
-        else if (a.frame) aj["target"] = a.frame;
-        j["actions"].push_back(aj);
-    }
-    j["children"] = json::array();
-    for (const rt::ChildDef& c : s.children) {
-        json cj;
-        cj["kind"] = c.kind == rt::ChildKind::Symbol ? "symbol" : c.kind == rt::ChildKind::Drawing ? "drawing" : "text";
-        if (!c.instanceName.empty()) cj["name"] = c.instanceName;
-        if (c.kind != rt::ChildKind::Text) cj["ref"] = c.ref;
-        cj["span"] = {c.firstFrame, c.lastFrame};
-        if (!c.visible) cj["hidden"] = true;
-        cj["line"] = c.line;
-        cj["keys"] = json::array();
-        for (const rt::Keyframe& k : c.keyframes) {
-            const rt::Transform& t = k.transform;
-            cj["keys"].push_back({k.frame, t.x, t.y, t.scaleX, t.scaleY, t.rotation, t.alpha, k.tween ? 1 : 0});
+    for (size_t i = 0; i < pack.strikes.size(); ++i) {
+        auto& [font, st] = pack.strikes[i];
+        rt::LibraryFile::Strike out{font, st.size, st.ascent, st.descent, {}, {}};
+        for (size_t g = 0; g < st.glyphs.size(); ++g) {
+            const BakedGlyph& bg = st.glyphs[g];
+            const Piece& p = pack.glyphPieces[i][g];
+            out.glyphs.push_back({bg.codePoint, p.page, p.x, p.y, bg.image.width, bg.image.height, bg.offsetX, bg.offsetY, bg.advance});
         }
-        if (c.kind == rt::ChildKind::Text)
-            cj["text"] = {{"font", c.text.font}, {"size", c.text.size}, {"color", c.text.color}, {"align", c.text.align},
-                          {"width", c.text.width}, {"height", c.text.height}, {"text", c.text.text}};
-        j["children"].push_back(cj);
+        for (const std::vector<double>& k : st.kerning) out.kerning.push_back({uint32_t(k.at(0)), uint32_t(k.at(1)), k.at(2)});
+        f.strikes.push_back(std::move(out));
     }
-    return j;
+    f.symbols = pack.symbols;
+    return f;
 }
 
 }  // namespace
 
 bool writePack(const std::string& outDir, const PackContents& pack, std::string& error) {
     fs::create_directories(outDir);
-    json j;
-    j["format"] = 1;
-    j["atlasScale"] = pack.atlasScale;
-    j["pages"] = json::array();
     for (size_t i = 0; i < pack.pages.size(); ++i) {
         std::string name = "library-" + std::to_string(i) + ".png";
         std::string tmp = (fs::path(outDir) / (name + ".part")).string();
@@ -79,33 +51,12 @@ bool writePack(const std::string& outDir, const PackContents& pack, std::string&
             if (!f || i >= pack.pageFiles.size() || pack.pageFiles[i].empty()) { error = "cannot write " + tmp; return false; }
         }
         fs::rename(tmp, fs::path(outDir) / name);
-        j["pages"].push_back({{"file", name}, {"width", pack.pages[i].width}, {"height", pack.pages[i].height}});
     }
-    j["drawings"] = json::array();
-    for (auto& [name, r] : pack.drawings) {
-        const Piece& p = pack.drawingPieces.at(name);
-        double s = pack.atlasScale;
-        j["drawings"].push_back({{"name", name}, {"page", p.page}, {"src", {p.x, p.y, r.image.width, r.image.height}},
-                                 {"at", {r.originX, r.originY, r.image.width / s, r.image.height / s}}});
-    }
-    j["fonts"] = json::array();
-    for (size_t i = 0; i < pack.strikes.size(); ++i) {
-        auto& [font, st] = pack.strikes[i];
-        json sj = {{"font", font}, {"size", st.size}, {"ascent", st.ascent}, {"descent", st.descent}, {"kerning", st.kerning}};
-        sj["glyphs"] = json::array();
-        for (size_t g = 0; g < st.glyphs.size(); ++g) {
-            const BakedGlyph& bg = st.glyphs[g];
-            const Piece& p = pack.glyphPieces[i][g];
-            sj["glyphs"].push_back({bg.codePoint, p.page, p.x, p.y, bg.image.width, bg.image.height, bg.offsetX, bg.offsetY, bg.advance});
-        }
-        j["fonts"].push_back(sj);
-    }
-    j["symbols"] = json::array();
-    for (const rt::SymbolDef& s : pack.symbols) j["symbols"].push_back(symbolJson(s));
+    const std::vector<uint8_t> bytes = libraryFile(pack).encode();
     std::string tmp = (fs::path(outDir) / "library.pack.part").string();
     {
         std::ofstream f(tmp, std::ios::binary);
-        f << j.dump();
+        f.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
         if (!f) { error = "cannot write " + tmp; return false; }
     }
     fs::rename(tmp, fs::path(outDir) / "library.pack");

@@ -1,5 +1,6 @@
-// Writes the asset pack: library.pack (the compiled library as JSON) and its atlas pages
-// (library-N.png, as encoded in pageFiles) into one folder, replacing an earlier pack only once all is written.
+// Writes the asset pack: library.pack (the compiled library, see runtime/LibraryFile.h) and
+// its atlas pages (library-N.png, as encoded in pageFiles) into one folder, replacing an
+// earlier pack only once all is written.
 #pragma once
 #include <map>
 #include <string>

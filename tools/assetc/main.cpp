@@ -4,6 +4,8 @@
 //
 //   assetc --library DIR --art DIR --out DIR [--scale 1|2] [--font FILE] [--cache DIR] [--jobs N]
 //          [--first SYMBOL]   (the window shown first, "Preloader" by default)
+//   assetc --page-order PACK [--rest] SYMBOL...
+//          prints the atlas pages the symbols draw, one file name a line (see PageOrder.h)
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -17,6 +19,7 @@
 #include "FontBaker.h"
 #include "LibraryParser.h"
 #include "PackWriter.h"
+#include "PageOrder.h"
 #include "PageEncoder.h"
 #include "Rasteriser.h"
 
@@ -31,13 +34,43 @@ constexpr int PageSize = 1024;
 constexpr double StandardSizes[] = {12, 14, 16, 18, 20, 24, 28, 32, 40, 48, 64};
 
 int usage(const char* why) {
-    std::fprintf(stderr, "assetc: %s\nusage: assetc --library DIR --art DIR --out DIR [--scale 1|2] [--font FILE] [--cache DIR] [--jobs N] [--first SYMBOL]\n", why);
+    std::fprintf(stderr, "assetc: %s\nusage: assetc --library DIR --art DIR --out DIR [--scale 1|2] [--font FILE] [--cache DIR] [--jobs N] [--first SYMBOL]\n"
+                         "       assetc --page-order PACK [--rest] SYMBOL...\n", why);
     return 2;
+}
+
+// The web build's download order, read from a compiled pack.
+int printPageOrder(int argc, char** argv) {
+    if (argc < 3) return usage("--page-order needs the pack");
+    std::ifstream in(argv[2], std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "assetc: cannot read %s\n", argv[2]);
+        return 1;
+    }
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    int i = 3;
+    const bool rest = i < argc && std::string(argv[i]) == "--rest";
+    if (rest) ++i;
+    std::vector<std::string> symbols(argv + i, argv + argc);
+    std::vector<std::string> pages;
+    std::string why;
+    try {
+        if (!assetc::pageOrder(rt::LibraryFile::decode(bytes.data(), bytes.size()), symbols, rest, pages, why)) {
+            std::fprintf(stderr, "assetc: %s: %s\n", argv[2], why.c_str());
+            return 1;
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "assetc: %s: %s\n", argv[2], e.what());
+        return 1;
+    }
+    for (const std::string& p : pages) std::printf("%s\n", p.c_str());
+    return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "--page-order") return printPageOrder(argc, argv);
     std::string firstWindow = "Preloader";
     std::string libDir, artDir, outDir, cacheDir, fontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
     int scale = 1, jobs = 8;
