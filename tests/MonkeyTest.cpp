@@ -28,6 +28,7 @@ TEST(Monkey, RandomInputOverEveryScreenNeverBreaksTheGame) {
         const Monkey::Figures& f = monkey.figures();
         EXPECT_GE(f.ticks, 700 + 30 * long(Monkey::windowNames().size()));
         EXPECT_GT(f.aimedClicks, 30);
+        EXPECT_GT(f.keys, 20);
         EXPECT_TRUE(f.windowsSeen.count("Preloader"));
         ASSERT_NE(runner.session().main(), nullptr);
         // Every window opened by name was there at some point.

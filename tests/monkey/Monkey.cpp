@@ -96,6 +96,12 @@ void Monkey::tickOnce() {
         ++m_figures.releases;
     } else if (roll < 52) {
         aimAtSomething();
+    } else if (roll < 57) {
+        // The keyboard's keys among the pointer's: the ring walks, presses, carries tools.
+        static const rt::KeyPress keys[] = {{rt::Key::Tab}, {rt::Key::Tab, true}, {rt::Key::Enter}, {rt::Key::Space},
+                                            {rt::Key::Left}, {rt::Key::Right}, {rt::Key::Up}, {rt::Key::Down}};
+        stage.keyDown(keys[m_random() % std::size(keys)]);
+        ++m_figures.keys;
     }
     m_runner.ticks(1);
     ++m_figures.ticks;

@@ -18,7 +18,7 @@ class Monkey {
 public:
     struct Figures {
         long ticks = 0;
-        long presses = 0, releases = 0, moves = 0, aimedClicks = 0;
+        long presses = 0, releases = 0, moves = 0, aimedClicks = 0, keys = 0;
         size_t objects = 0, peakObjects = 0;   // display objects alive now, and at most
         long rssKb = 0, peakRssKb = 0;         // resident memory now, and at most (sampled)
         long firstRssKb = 0;                   // after the first 1000 ticks

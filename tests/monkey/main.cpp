@@ -37,10 +37,10 @@ int main(int argc, char** argv) {
     const Monkey::Figures& f = monkey.figures();
     std::string seen;
     for (const std::string& w : f.windowsSeen) seen += (seen.empty() ? "\"" : ",\"") + w + "\"";
-    std::printf("{\"seed\":%llu,\"ticks\":%ld,\"moves\":%ld,\"presses\":%ld,\"releases\":%ld,\"aimedClicks\":%ld,"
+    std::printf("{\"seed\":%llu,\"ticks\":%ld,\"moves\":%ld,\"presses\":%ld,\"releases\":%ld,\"aimedClicks\":%ld,\"keys\":%ld,"
                 "\"objects\":%zu,\"peakObjects\":%zu,\"rssKbAt1000\":%ld,\"rssKbAt10k\":%ld,\"rssKb\":%ld,\"peakRssKb\":%ld,\"walked\":[%s],"
                 "\"windows\":[%s]}\n",
-                (unsigned long long)seed, f.ticks, f.moves, f.presses, f.releases, f.aimedClicks, f.objects, f.peakObjects,
+                (unsigned long long)seed, f.ticks, f.moves, f.presses, f.releases, f.aimedClicks, f.keys, f.objects, f.peakObjects,
                 f.firstRssKb, f.rssKbAt10k, f.rssKb, f.peakRssKb, walked.c_str(), seen.c_str());
     return 0;
 }
