@@ -325,7 +325,7 @@ TEST(Program, TermClosesTheDesktopGameAtOnceAndCleanly) {
 // takes, every key of the settings file with its default, and the folder of the save.
 TEST(Program, HelpNamesTheKeysTheSettingsAndTheSaveFolder) {
     const std::string u = CommandLine::usage();
-    for (const char* says : {"F11", "Alt+Enter", "Escape", "settings.json", "Nestmum2SO.json"})
+    for (const char* says : {"F11", "Alt+Enter", "Escape", "Shift+Tab", "Space", "settings.json", "Nestmum2SO.json"})
         EXPECT_NE(u.find(says), std::string::npos) << says << "\n" << u;
     const nlohmann::json defaults = Settings::defaultsJson();
     for (auto it = defaults.begin(); it != defaults.end(); ++it)
