@@ -30,13 +30,21 @@
 namespace ui {
 
 // What a declared clip must have besides existing.
+// Nothing to free: the declarations at a file's top build one in place each.
 struct Need {
-    int frames = 0;                      // at least this many frames
-    std::vector<std::string> labels;     // these labels
+    static constexpr size_t MaxLabels = 12;
+    int frames = 0;                          // at least this many frames
+    size_t labelCount = 0;                   // these labels: the first labelCount of labels
+    const char* labels[MaxLabels] = {};
 };
-inline Need frames(int n) { return {n, {}}; }
-inline Need labels(std::initializer_list<const char*> names) { return {0, {names.begin(), names.end()}}; }
-inline Need framesAndLabels(int n, std::initializer_list<const char*> names) { return {n, {names.begin(), names.end()}}; }
+inline Need frames(int n) { return {n}; }
+template <size_t N> Need framesAndLabels(int n, const char* const (&names)[N]) {
+    static_assert(N <= Need::MaxLabels, "a declaration names more labels than a Need holds");
+    Need need{n, N};
+    for (size_t i = 0; i < N; ++i) need.labels[i] = names[i];
+    return need;
+}
+template <size_t N> Need labels(const char* const (&names)[N]) { return framesAndLabels(0, names); }
 
 // The object at a path of a root ("" is the root itself), or nullptr; and the stand-in given
 // in its place, said once when the library never puts anything of that kind there.
@@ -96,26 +104,32 @@ private:
     int m_first, m_last;
 };
 
+// Paths are string literals: a declaration at a file's top then costs the module one call,
+// not a string built and freed in place, and every overload without a Need spares the empty
+// one its construction.
 class Layout {
 public:
     // The library symbol every path starts from; the table is filed under the caller's file.
-    explicit Layout(std::string symbol, const char* file = __builtin_FILE(), int line = __builtin_LINE());
+    explicit Layout(const char* symbol, const char* file = __builtin_FILE(), int line = __builtin_LINE());
 
     const std::string& symbol() const { return m_table->symbol; }
 
-    Part<rt::MovieClip> child(const std::string& path, const Need& need = {}) const;
-    template <class T> Part<T> clip(const std::string& path, const Need& need = {}) const {   // of a class of its own
+    Part<rt::MovieClip> child(const char* path) const;
+    Part<rt::MovieClip> child(const char* path, const Need& need) const;
+    template <class T> Part<T> clip(const char* path, const Need& need = {}) const {   // of a class of its own
         declare(path, true, need);
         return Part<T>(path);
     }
-    Part<BitmapButton> button(const std::string& path) const;
-    Part<rt::DisplayObject> object(const std::string& path) const;      // a clip, a drawing or a text
-    Part<rt::TextField> text(const std::string& path) const;
-    Family<rt::MovieClip> family(const std::string& pattern, int first, int last, const Need& need = {}) const;
-    Family<BitmapButton> buttons(const std::string& pattern, int first, int last) const;
+    Part<BitmapButton> button(const char* path) const;
+    Part<rt::DisplayObject> object(const char* path) const;      // a clip, a drawing or a text
+    Part<rt::TextField> text(const char* path) const;
+    Family<rt::MovieClip> family(const char* pattern, int first, int last) const;
+    Family<rt::MovieClip> family(const char* pattern, int first, int last, const Need& need) const;
+    Family<BitmapButton> buttons(const char* pattern, int first, int last) const;
     // A name the game relies on without looking it up here (a routed button, a label of the
     // symbol itself when the path is ""), checked like the others.
-    Part<rt::MovieClip> require(const std::string& path, const Need& need = {}) const;
+    Part<rt::MovieClip> require(const char* path) const;
+    Part<rt::MovieClip> require(const char* path, const Need& need) const;
 
 private:
     void declare(const std::string& path, bool mustBeClip, const Need& need) const;
