@@ -1,6 +1,8 @@
 // The table of classes by name.
 #include "runtime/ClassRegistry.h"
 
+#include "runtime/MovieClip.h"
+
 namespace rt {
 
 ClassRegistry& ClassRegistry::instance() {
@@ -15,6 +17,10 @@ bool ClassRegistry::has(const std::string& name) const { return m_factories.coun
 const ClassRegistry::Factory* ClassRegistry::find(const std::string& name) const {
     auto it = m_factories.find(name);
     return it == m_factories.end() ? nullptr : &it->second;
+}
+
+ClassRegistration::ClassRegistration(const char* name, std::unique_ptr<MovieClip> (*make)()) {
+    ClassRegistry::instance().add(name, make);
 }
 
 }  // namespace rt

@@ -23,10 +23,9 @@ private:
     std::map<std::string, Factory> m_factories;
 };
 
+// Out of line and with a plain function: each registration at start-up is then one call.
 struct ClassRegistration {
-    ClassRegistration(const std::string& name, ClassRegistry::Factory factory) {
-        ClassRegistry::instance().add(name, std::move(factory));
-    }
+    ClassRegistration(const char* name, std::unique_ptr<MovieClip> (*make)());
 };
 
 }  // namespace rt
