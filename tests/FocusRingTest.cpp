@@ -248,8 +248,9 @@ TEST_F(FocusRingTest, AnOpenPopupKeepsTheFocusUntilItCloses) {
     EXPECT_EQ(walk(3), (Names{"bOk", "bOk", "bOk"}));
     key(rt::Key::Enter);
     EXPECT_EQ(screen->log, (Names{"ok"}));
-    EXPECT_EQ(focus(), "");
-    EXPECT_EQ(walk(1), (Names{"oA"}));
+    EXPECT_EQ(focus(), "oB") << "the popup went: the ring is back on the button it was on";
+    EXPECT_EQ(walk(1), (Names{"oC"}));
+    key(rt::Key::Tab, true);
     // A window over the screen keeps the focus to itself too.
     auto* over = static_cast<FocusScreen*>(stage.root().addChild(stage.create("FocusScreen")));
     over->setName("Over");
@@ -261,6 +262,14 @@ TEST_F(FocusRingTest, AnOpenPopupKeepsTheFocusUntilItCloses) {
     ASSERT_TRUE(f);
     EXPECT_EQ(f->parent(), over);
     over->removeFromParent();
+    stage.runFrame();
+    EXPECT_EQ(focus(), "oB") << "the window went: back to the screen's button";
+    EXPECT_TRUE(ring->clip()->visible());
+    // A new screen in place of the old one starts on nothing, even where it takes the memory
+    // of a window that has gone.
+    screen->removeFromParent();
+    screen = static_cast<FocusScreen*>(stage.root().addChild(stage.create("FocusScreen")));
+    screen->setName("Next");
     stage.runFrame();
     EXPECT_EQ(ring->focused(), nullptr);
     EXPECT_FALSE(ring->clip()->visible());

@@ -147,14 +147,10 @@ std::vector<rt::MovieClip*> FocusRing::order() const {
 }
 
 rt::MovieClip* FocusRing::focused() {
-    if (!m_focused) return nullptr;
+    if (!m_focused && m_returns.empty()) return nullptr;
     const Trap t = trap();
-    if (t.within != m_within) {
-        // Another screen or popup came: the focus starts again on nothing.
-        m_focused = nullptr;
-        m_left.reset();
-        return nullptr;
-    }
+    follow(t);
+    if (!m_focused) return nullptr;
     if (std::find(t.buttons.begin(), t.buttons.end(), m_focused) == t.buttons.end() || !reachable(m_focused)) {
         lose();
         return nullptr;
@@ -162,10 +158,43 @@ rt::MovieClip* FocusRing::focused() {
     return m_focused;
 }
 
+// Another screen or popup came: the focus starts again on nothing, and the button it was
+// on waits for its screen or popup to come back on top (a popup closed, the exit question
+// taken away), when the ring goes back to it.
+void FocusRing::follow(const Trap& t) {
+    if (t.within == m_within) return;
+    rt::MovieClip& root = m_stage->root();
+    // A window still there: the same clip under the same name (a new window made where a
+    // freed one was is another window).
+    auto stillThere = [&root](const Return& r) {
+        for (int i = 0; i < root.numChildren(); ++i)
+            if (root.getChildAt(i) == r.window) return r.window->name() == r.windowName;
+        return false;
+    };
+    std::erase_if(m_returns, [&](const Return& r) { return !stillThere(r); });
+    if (m_focused) m_returns.push_back({m_within, m_window, m_windowName, m_focused});
+    if (m_returns.size() > MaxReturns) m_returns.erase(m_returns.begin());
+    m_focused = nullptr;
+    m_left.reset();
+    m_within = t.within;
+    for (auto r = m_returns.rbegin(); r != m_returns.rend(); ++r) {
+        if (r->within != t.within) continue;
+        rt::MovieClip* back = r->button;
+        m_returns.erase(std::next(r).base());
+        if (std::find(t.buttons.begin(), t.buttons.end(), back) != t.buttons.end() && reachable(back)) setFocus(back);
+        break;
+    }
+}
+
 void FocusRing::setFocus(rt::MovieClip* button) {
     m_focused = button;
     m_left.reset();
-    if (button) m_lastBounds = button->stageBounds();
+    if (!button) return;
+    m_lastBounds = button->stageBounds();
+    rt::DisplayObject* window = button;
+    while (window->parent() && window->parent() != &m_stage->root()) window = window->parent();
+    m_window = static_cast<rt::MovieClip*>(window);
+    m_windowName = window->name();
 }
 
 void FocusRing::lose() {
@@ -227,11 +256,7 @@ void FocusRing::onKey(rt::Event& e) {
 
 void FocusRing::walk(FocusMove how) {
     const Trap t = trap();
-    if (t.within != m_within) {
-        m_focused = nullptr;
-        m_left.reset();
-        m_within = t.within;
-    }
+    follow(t);
     const std::vector<rt::MovieClip*> buttons = reachableIn(t);
     if (buttons.empty()) return;
     std::vector<rt::Rect> bounds;

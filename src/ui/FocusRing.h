@@ -15,7 +15,8 @@
 //   moved by the arrows too.
 // - Until a key moves it, and after the screen or its popup changes, nothing has the focus;
 //   a button that leaves, hides or stops taking the pointer loses it at the next tick, and
-//   the next Tab goes on from where it was.
+//   the next Tab goes on from where it was. When a popup or a window over the screen goes,
+//   the ring goes back to the button it was on before it came.
 // The ring is drawn just above the window of the button it rings: over the whole screen, under
 // a fade that covers it. Escape is not the ring's: it stays with the window manager and the front ends.
 #pragma once
@@ -60,7 +61,15 @@ private:
         rt::MovieClip* within = nullptr;           // the screen or its popup; null: no screen has buttons
         std::vector<rt::MovieClip*> buttons;       // its bound buttons, shown, in drawing order
     };
+    struct Return {                                // a button to go back to when its trap is on top again
+        rt::MovieClip* within;
+        rt::MovieClip* window;                     // its window and the window's name, for telling
+        std::string windowName;                    // whether that window is still there
+        rt::MovieClip* button;
+    };
+    static constexpr size_t MaxReturns = 4;
     Trap trap() const;
+    void follow(const Trap& t);
     bool reachable(rt::MovieClip* button) const;
     std::vector<rt::MovieClip*> reachableIn(const Trap& t) const;
     void walk(FocusMove how);
@@ -74,6 +83,9 @@ private:
     rt::Stage* m_stage;
     rt::MovieClip* m_focused = nullptr;            // compared with live buttons before any use: never dereferenced stale
     rt::MovieClip* m_within = nullptr;             // the trap the focus was set in
+    rt::MovieClip* m_window = nullptr;             // the window of the focused button, and its name
+    std::string m_windowName;
+    std::vector<Return> m_returns;                 // compared with live clips before any use, like m_focused
     std::optional<rt::Rect> m_left;                // where the button that lost the focus was, in the same trap
     rt::Rect m_lastBounds;                         // where the focused button is
     rt::Point m_pointerAfterKeys;                  // where the keys left the pointer
