@@ -16,6 +16,16 @@ uint32_t randomPixel(std::mt19937& rng) {
     auto c = [&] { return a ? rng() % (a + 1) : 0; };
     return a << 24 | c() << 16 | c() << 8 | c();
 }
+// Pixels as art has them: stretches of opaque, clear and soft pixels, of 1 to 12 each.
+void fillLikeArt(uint32_t* p, int count, std::mt19937& rng) {
+    for (int i = 0; i < count;) {
+        const int kind = int(rng() % 3), len = 1 + int(rng() % 12);
+        for (int k = 0; k < len && i < count; ++k, ++i) {
+            uint32_t q = randomPixel(rng);
+            p[i] = kind == 0 ? (q | 0xFF000000u) : kind == 1 ? 0 : q;
+        }
+    }
+}
 }  // namespace
 
 TEST(PixelMath, VectorFormsMatchThePlainOnes) {
@@ -56,12 +66,16 @@ TEST(PixelMath, VectorRowsMatchThePlainFormulas) {
             src[i] = randomPixel(rng);
             dst[i] = want[i] = randomPixel(rng);
         }
+        if (n % 3 == 0) {  // whole groups of four opaque or clear too
+            for (auto& row : texels) fillLikeArt(row, 64, rng);
+            fillLikeArt(src, 32, rng);
+        }
         rt::px::shadeOverRowPlain(want, src, count, look.tinted, color, look.alpha);
         rt::px::shadeOverRow(dst, src, count, look.tinted, color, look.alpha);
         for (int i = 0; i < 32; ++i) ASSERT_EQ(dst[i], want[i]) << "shaded, pixel " << i << " of " << count;
 
         // Scales from a third to three, mirrored too, from any column weight.
-        const uint32_t du = 21845 + rng() % 174763;
+        const uint32_t du = n % 4 == 1 ? 58982 + rng() % 13108 : 21845 + rng() % 174763;  // near 1:1 or any
         const bool mirrored = rng() % 4 == 0;
         rt::px::TexelRow row{texels[0], texels[1], uint32_t(rng() % 65536), du, uint32_t(rng() % 256)};
         if (mirrored) row = {texels[0], texels[1], uint32_t(62 * 65536 + rng() % 65536), uint32_t(0u - du / 4), row.fv};
@@ -109,13 +123,7 @@ TEST(PixelMath, MixedRowsMatchOverPixelByPixel) {
     for (int n = 0; n < 4000; ++n) {
         const int count = int(rng() % 41);
         uint32_t src[40], dst[40], want[40];
-        for (int i = 0; i < count;) {
-            const int kind = int(rng() % 3), len = 1 + int(rng() % 12);
-            for (int k = 0; k < len && i < count; ++k, ++i) {
-                uint32_t p = randomPixel(rng);
-                src[i] = kind == 0 ? (p | 0xFF000000u) : kind == 1 ? 0 : p;
-            }
-        }
+        fillLikeArt(src, count, rng);
         for (int i = 0; i < 40; ++i) dst[i] = want[i] = randomPixel(rng);
         for (int i = 0; i < count; ++i) want[i] = rt::px::over(want[i], src[i]);
         rt::px::overMixedRow(dst, src, count);

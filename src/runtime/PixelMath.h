@@ -286,15 +286,17 @@ inline __m128i overLanes(__m128i d, __m128i s) {
 }
 
 // Four shaded source pixels (two registers of 16-bit lanes) over dst[0..3]; all four opaque
-// replace the target without reading it. Faded pixels are never opaque: no need to look.
+// replace the target and all four clear leave it, without reading it. Faded pixels are never
+// opaque, and faded art is seldom clear where it is drawn: no need to look.
 inline void putFour(uint32_t* dst, __m128i lo, __m128i hi, bool faded) {
     const __m128i zero = _mm_setzero_si128();
     if (!faded) {
         __m128i s = _mm_packus_epi16(lo, hi);
-        if ((_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(s, 24), _mm_set1_epi32(255))) & 0xFFFF) == 0xFFFF) {
+        if (allOpaque(s)) {
             _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), s);
             return;
         }
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(s, zero)) == 0xFFFF) return;
     }
     __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst));
     lo = overLanes(_mm_unpacklo_epi8(d, zero), lo);
@@ -357,18 +359,58 @@ inline void bilinearOverRow(uint32_t* dst, TexelRow t, int n, bool tinted, uint3
     bilinearOverRowPlain(dst + i, t, n - i, tinted, color, alpha);
 }
 
+#ifdef RT_PIXEL_SSE2
+namespace sse2 {
+// Columns k and k + 1 of a texel row filtered (see filterColumns), in 16-bit lanes.
+[[gnu::always_inline]] inline __m128i columnPair(const uint32_t* row, const uint32_t* idx, const uint16_t* w, int k) {
+    const __m128i zero = _mm_setzero_si128();
+    __m128i t = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + idx[k])),
+                                   _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + idx[k + 1])));
+    t = _mm_shuffle_epi32(t, _MM_SHUFFLE(3, 1, 2, 0));  // [left k, left k+1, right k, right k+1]
+    return lerpLanes(_mm_unpacklo_epi8(t, zero), _mm_unpackhi_epi8(t, zero), _mm_loadu_si128(reinterpret_cast<const __m128i*>(w + 4 * k)));
+}
+// Columns k to k + 3, whose texels lie side by side from idx[k]: two loads, no gathering.
+[[gnu::always_inline]] inline __m128i columnsSideBySide(const uint32_t* row, const uint32_t* idx, const uint16_t* w, int k) {
+    const __m128i zero = _mm_setzero_si128();
+    __m128i left = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + idx[k]));
+    __m128i right = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + idx[k] + 1));
+    __m128i lo = lerpLanes(_mm_unpacklo_epi8(left, zero), _mm_unpacklo_epi8(right, zero), _mm_loadu_si128(reinterpret_cast<const __m128i*>(w + 4 * k)));
+    __m128i hi = lerpLanes(_mm_unpackhi_epi8(left, zero), _mm_unpackhi_epi8(right, zero), _mm_loadu_si128(reinterpret_cast<const __m128i*>(w + 4 * k + 8)));
+    return _mm_packus_epi16(lo, hi);
+}
+}  // namespace sse2
+#endif
+
+// Art shown near 1:1 (a scale of 0.9 to 1.1, as a tween passes or a pulse swells) has most
+// groups of four columns on four texels side by side; those are read with two loads instead
+// of gathered in pairs. At other scales the check alone costs, so it is made only near 1:1,
+// in a loop of its own. Not in WebAssembly: there, under node, the mere presence of this
+// path made the gathering loop a fifth slower at every other scale.
+#if defined(RT_PIXEL_SSE2) && !defined(__wasm_simd128__)
+#define RT_PIXEL_NEAR_ONE 1
+[[gnu::noinline]] inline int filterColumnsNearOne(uint32_t* out, const uint32_t* row, const uint32_t* idx, const uint16_t* w, int n) {
+    int i = 0;
+    auto store = [&](int k, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), v); };
+    // Column indices step by the same whole number or the next: three steps making 3 are
+    // three steps of 1, whichever way the art is scaled.
+    while (i + 4 <= n) {
+        for (; i + 4 <= n && idx[i + 3] - idx[i] == 3; i += 4) store(i, sse2::columnsSideBySide(row, idx, w, i));
+        for (; i + 4 <= n && idx[i + 3] - idx[i] != 3; i += 4)
+            store(i, _mm_packus_epi16(sse2::columnPair(row, idx, w, i), sse2::columnPair(row, idx, w, i + 2)));
+    }
+    return i;
+}
+#endif
+
 inline void filterColumns(uint32_t* out, const uint32_t* row, const uint32_t* idx, const uint16_t* w, int n) {
     int i = 0;
 #ifdef RT_PIXEL_SSE2
-    const __m128i zero = _mm_setzero_si128();
-    auto two = [&](int k) {  // columns k and k + 1, in 16-bit lanes
-        __m128i t = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + idx[k])),
-                                       _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + idx[k + 1])));
-        t = _mm_shuffle_epi32(t, _MM_SHUFFLE(3, 1, 2, 0));  // [left k, left k+1, right k, right k+1]
-        return sse2::lerpLanes(_mm_unpacklo_epi8(t, zero), _mm_unpackhi_epi8(t, zero),
-                               _mm_loadu_si128(reinterpret_cast<const __m128i*>(w + 4 * k)));
-    };
-    for (; i + 4 <= n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(two(i), two(i + 2)));
+#ifdef RT_PIXEL_NEAR_ONE
+    const int64_t spread = n >= 8 ? int64_t(idx[n - 1]) - int64_t(idx[0]) : 0;
+    if (10 * spread >= 9 * int64_t(n - 1) && 10 * spread <= 11 * int64_t(n - 1)) i = filterColumnsNearOne(out, row, idx, w, n);
+#endif
+    for (; i + 4 <= n; i += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(sse2::columnPair(row, idx, w, i), sse2::columnPair(row, idx, w, i + 2)));
 #endif
     filterColumnsPlain(out + i, row, idx + i, w + 4 * i, n - i);
 }
