@@ -461,3 +461,54 @@ TEST(Compositor, StageMatricesFollowTheirAncestors) {
     EXPECT_TRUE(near(shape->localToGlobal({1, 0}), 412, 10));  // inner's scale of 2 holds
     EXPECT_EQ(stage.hitTarget({101, 51}), nullptr);
 }
+
+// Art that keeps its look is drawn from the pixels kept from an earlier frame: scaled,
+// turned, faded, mirrored and half off the frame, under and over moving art, each frame
+// equals the same frame with every item filtered afresh.
+TEST(Compositor, KeptRastersDrawTheSamePixels) {
+    rt::Stage stage;
+    FixtureAtlas atlas;
+    rt::Drawing soft = atlas.add("soft", {{0x40FF0000, 0x80FF0000, 0x40FF0000}, {0x80FF0000, Red, 0x80FF0000}, {0x40FF0000, 0x80FF0000, 0x40FF0000}});
+    rt::Drawing tile = atlas.add("tile", solid(6, 5, 0xFF336699));
+    stage.root().addChild(std::make_unique<rt::Shape>(rt::Rect{0, 0, 800, 600}, 0xFFEEDDCC));
+    struct Still { rt::Drawing* art; double x, y, scaleX, scaleY, rotation, alpha; };
+    const Still stills[] = {
+        {&tile, 100.3, 80.6, 7.3, 9.1, 0, 1},     {&soft, 300.5, 200.25, 30, 30, 0, 1},  {&tile, 500, 300, 11, 11, 23, 1},
+        {&soft, 640.7, 90.1, 25, 18, -61, 0.55},  {&tile, 200, 450, -8.5, 6, 0, 1},      {&soft, 780, 560, 40, 40, 12, 1},
+        {&tile, -20.5, 250.5, 9, 9, 5, 0.7},      {&tile, 400, 400, 1, 1, 0, 0.5},        {&soft, 120, 300, 0.6, 0.6, 0, 1},
+    };
+    std::vector<rt::DisplayObject*> shown;
+    for (const Still& s : stills) {
+        auto* o = stage.root().addChild(std::make_unique<rt::Shape>(s.art));
+        o->setPosition(s.x, s.y);
+        o->setScaleX(s.scaleX);
+        o->setScaleY(s.scaleY);
+        o->setRotation(s.rotation);
+        o->setAlpha(s.alpha);
+        shown.push_back(o);
+    }
+    auto* mover = stage.root().addChild(std::make_unique<rt::Shape>(&soft));
+    mover->setScale(20);
+    auto* under = stage.root().addChildAt(std::make_unique<rt::Shape>(&tile), 1);
+    under->setScale(15);
+    rt::Compositor inc(rt::Stage::Width, rt::Stage::Height);
+    for (int step = 0; step < 40; ++step) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        mover->setPosition(40 + step * 19.3, 30 + step * 13.7);
+        under->setPosition(700 - step * 17.1, 500 - step * 11.3);
+        if (step == 20) shown[2]->setRotation(24);   // a kept raster goes stale
+        if (step == 30) shown[0]->setVisible(false);
+        if (step % 7 == 6) inc.composeWhole(stage.root());
+        else inc.compose(stage.root());
+        rt::Compositor fresh(rt::Stage::Width, rt::Stage::Height);
+        fresh.setKeepsRasters(false);
+        fresh.composeWhole(stage.root());
+        ASSERT_TRUE(samePixels(inc.frame(), fresh.frame()));
+        EXPECT_EQ(fresh.keptRasters(), 0);
+    }
+    // Each still piece shown that costs more than a copy is kept; the faded 1:1 tile and the
+    // small soft one are too small to be worth it.
+    EXPECT_EQ(inc.keptRasters(), 6);
+    inc.setKeepsRasters(false);
+    EXPECT_EQ(inc.keptRasters(), 0);
+}

@@ -157,6 +157,7 @@ Figures spriteScene(const Options& o, const char* name, SpriteLook look) {
         bench::PixmanReference ref(rt::Stage::Width, rt::Stage::Height);
         ref.load(scene.stage.root(), !scene.opaqueBackground);
         rt::Compositor comp(rt::Stage::Width, rt::Stage::Height);
+        comp.setKeepsRasters(false);  // the pixel paths against pixman's, not copies of kept rasters
         comp.composeWhole(scene.stage.root());
         ref.compose();
         f.oursOverPixman = bench::pairedRatio(

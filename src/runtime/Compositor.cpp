@@ -5,6 +5,7 @@
 //   draw items         what the tree walk produces, with fixed-point source mapping
 //   piece runs         per-row opaque / translucent runs of atlas pieces, for exact copies
 //   rasterising        one item into one clip rectangle of a target
+//   rasters            still items drawn once onto transparency, then copied
 //   the tree walk      shapes, text fields and clips into items
 //   compose            diffing against the previous frame, dirty rectangles, redraw
 //   snapshot and hits  the same items drawn alone
@@ -75,6 +76,23 @@ void solveSpan(int64_t c, int64_t d, int64_t lo, int64_t hi, int64_t& from, int6
 
 // ---- draw items ---------------------------------------------------------------------
 
+namespace {
+
+// Per row of a piece, its stretches of visible pixels, each wholly opaque or not.
+struct Run {
+    uint16_t x, len;
+    bool opaque;
+};
+
+struct PieceRuns {
+    std::weak_ptr<const Image> page;   // in the cache of pages' runs: the page they were made from
+    bool opaque = true;                // every pixel has alpha 255
+    std::vector<uint32_t> rowStart;    // sh + 1 offsets into runs
+    std::vector<Run> runs;             // transparent stretches are left out
+};
+
+}  // namespace
+
 struct Compositor::Item {
     enum class Kind : uint8_t { Piece, Solid };
     const void* owner = nullptr;       // the display object; with sub, the item's identity
@@ -94,6 +112,9 @@ struct Compositor::Item {
     IRect bounds;                      // holds every target pixel the item can touch
     bool exact = false;                // texel to pixel 1:1 on whole pixels: a copy, no filtering
     int du0 = 0, dv0 = 0;              // exact: texel column = x + du0, row = y + dv0
+    const PieceRuns* runs = nullptr;   // the piece's runs when they are not the page's own (a raster)
+    int unchanged = 0;                 // composes in a row the item has looked the same
+    Raster* raster = nullptr;          // its pixels kept from an earlier frame, drawn instead
 
     bool sameLook(const Item& o) const {
         // Pages are compared by the library entry that holds them, never read: an item of the
@@ -154,18 +175,6 @@ bool prepare(Item& it) {
 
 // ---- piece runs ---------------------------------------------------------------------
 
-struct Run {
-    uint16_t x, len;
-    bool opaque;
-};
-
-struct PieceRuns {
-    std::weak_ptr<const Image> page;
-    bool opaque = true;                // every pixel has alpha 255
-    std::vector<uint32_t> rowStart;    // sh + 1 offsets into runs
-    std::vector<Run> runs;             // transparent stretches are left out
-};
-
 struct RunKey {
     const Image* page;
     int sx, sy, sw, sh;
@@ -179,7 +188,32 @@ struct RunKeyHash {
     }
 };
 
+// The runs of a w x h block of pixels, rows `stride` apart.
+void findRuns(PieceRuns& pr, const uint32_t* pixels, size_t stride, int w, int h) {
+    pr.rowStart.reserve(size_t(h) + 1);
+    for (int y = 0; y < h; ++y) {
+        pr.rowStart.push_back(uint32_t(pr.runs.size()));
+        const uint32_t* row = pixels + size_t(y) * stride;
+        int x = 0;
+        while (x < w) {
+            uint32_t a = row[x] >> 24;
+            int s = x;
+            if (a == 0) {
+                pr.opaque = false;
+                while (x < w && (row[x] >> 24) == 0) ++x;
+                continue;
+            }
+            bool op = a == 255;
+            if (!op) pr.opaque = false;
+            while (x < w && (row[x] >> 24) != 0 && ((row[x] >> 24) == 255) == op) ++x;
+            pr.runs.push_back({uint16_t(s), uint16_t(x - s), op});
+        }
+    }
+    pr.rowStart.push_back(uint32_t(pr.runs.size()));
+}
+
 const PieceRuns& runsOf(const Item& it) {
+    if (it.runs) return *it.runs;
     static std::unordered_map<RunKey, PieceRuns, RunKeyHash> cache;
     const std::shared_ptr<const Image>& page = *it.page;
     RunKey key{page.get(), it.sx, it.sy, it.sw, it.sh};
@@ -189,26 +223,7 @@ const PieceRuns& runsOf(const Item& it) {
     PieceRuns& pr = cache[key];
     pr = PieceRuns{};
     pr.page = page;
-    pr.rowStart.reserve(size_t(it.sh) + 1);
-    for (int y = 0; y < it.sh; ++y) {
-        pr.rowStart.push_back(uint32_t(pr.runs.size()));
-        const uint32_t* row = &page->pixels[size_t(it.sy + y) * size_t(page->width) + size_t(it.sx)];
-        int x = 0;
-        while (x < it.sw) {
-            uint32_t a = row[x] >> 24;
-            int s = x;
-            if (a == 0) {
-                pr.opaque = false;
-                while (x < it.sw && (row[x] >> 24) == 0) ++x;
-                continue;
-            }
-            bool op = a == 255;
-            if (!op) pr.opaque = false;
-            while (x < it.sw && (row[x] >> 24) != 0 && ((row[x] >> 24) == 255) == op) ++x;
-            pr.runs.push_back({uint16_t(s), uint16_t(x - s), op});
-        }
-    }
-    pr.rowStart.push_back(uint32_t(pr.runs.size()));
+    findRuns(pr, page->pixels.data() + size_t(it.sy) * size_t(page->width) + size_t(it.sx), size_t(page->width), it.sw, it.sh);
     return pr;
 }
 
@@ -377,6 +392,50 @@ bool covers(const Item& it, const IRect& clip) {
     return r.x0 <= clip.x0 && r.y0 <= clip.y0 && r.x1 >= clip.x1 && r.y1 >= clip.y1;
 }
 
+// ---- rasters ------------------------------------------------------------------------
+
+}  // namespace
+
+struct Compositor::Raster {
+    std::shared_ptr<const Image> pixels;  // what the item puts down, premultiplied, over transparency
+    PieceRuns runs;
+    Item item;                             // those pixels 1:1 where the item draws them
+    bool held = false;                     // an item of the current list holds it
+};
+
+namespace {
+
+// A raster is made for an item that has looked the same this many composes in a row, so that
+// art that changes every frame or every other frame is not drawn twice.
+constexpr int kRasterSettled = 2;
+// Rasters hold at most this many frames' worth of pixels together.
+constexpr double kRasterBudget = 1.5;
+
+// Pieces whose drawing costs more than a copy: filtered, faded or tinted. Tiny ones (glyphs)
+// are left out, as their buffers would cost more than they save.
+bool worthRaster(const Item& it) {
+    if (it.kind != Item::Kind::Piece || (it.exact && it.alpha == 256 && !it.tinted)) return false;
+    return it.bounds.area() >= 256;
+}
+
+// Draws the item onto transparency over `at` (target pixels): every pixel gets exactly what
+// the item puts down there, since over(0, s) = s, and 0 where it puts down nothing.
+std::shared_ptr<Image> drawAlone(const Item& it, const IRect& at) {
+    Item moved = it;
+    // Sources are mapped from target pixels in whole fixed-point steps, so moving the origin
+    // moves no source position by a hair.
+    moved.u00 += int64_t(at.x0) * it.dudx + int64_t(at.y0) * it.dudy;
+    moved.v00 += int64_t(at.x0) * it.dvdx + int64_t(at.y0) * it.dvdy;
+    moved.bounds = {it.bounds.x0 - at.x0, it.bounds.y0 - at.y0, it.bounds.x1 - at.x0, it.bounds.y1 - at.y0};
+    moved.du0 += at.x0;
+    moved.dv0 += at.y0;
+    moved.raster = nullptr;
+    auto out = std::make_shared<Image>(at.x1 - at.x0, at.y1 - at.y0, 0);
+    Target t{out->pixels.data(), out->width, out->height};
+    drawItem(t, moved, {0, 0, out->width, out->height});
+    return out;
+}
+
 // ---- the tree walk ------------------------------------------------------------------
 
 int opacityOf(double alpha) { return int(std::lround(std::clamp(alpha, 0.0, 1.0) * 256.0)); }
@@ -531,6 +590,8 @@ void Compositor::setPixelScale(int s) {
     m_scale = s;
     m_frame = Image(m_width * s, m_height * s, m_background);
     m_items.clear();
+    m_previous.clear();
+    dropRasters(true);
     m_valid = false;
 }
 Compositor::~Compositor() = default;
@@ -565,9 +626,9 @@ void Compositor::compose(const MovieClip& root) {
 
     const IRect whole{0, 0, m_frame.width, m_frame.height};
     std::vector<IRect> rects;
-    if (!m_valid) {
-        rects.push_back(whole);
-    } else {
+    {
+        // Each item against itself in the frame before: what changed is dirty, what did not
+        // keeps its raster.
         struct KeyHash {
             size_t operator()(const std::pair<const void*, int>& k) const { return std::hash<const void*>()(k.first) ^ size_t(k.second) * 0x9E3779B97F4A7C15ull; }
         };
@@ -576,14 +637,19 @@ void Compositor::compose(const MovieClip& root) {
         for (size_t i = 0; i < m_previous.size(); ++i) before.emplace(std::make_pair(m_previous[i].owner, m_previous[i].sub), int(i));
         std::vector<char> matched(m_previous.size(), 0);
         int lastMatched = -1;
-        for (const Item& it : m_items) {
+        for (Item& it : m_items) {
             auto f = before.find({it.owner, it.sub});
             if (f == before.end() || matched[size_t(f->second)]) { rects.push_back(it.bounds); continue; }
             int j = f->second;
             matched[size_t(j)] = 1;
             const Item& old = m_previous[size_t(j)];
+            const bool same = it.sameLook(old);
+            if (same) {
+                it.unchanged = old.unchanged + 1;
+                it.raster = old.raster;
+            }
             // Changed, or drawn in another order relative to the items kept: both places.
-            if (!it.sameLook(old) || j < lastMatched) {
+            if (!same || j < lastMatched) {
                 rects.push_back(it.bounds);
                 rects.push_back(old.bounds);
             }
@@ -591,7 +657,9 @@ void Compositor::compose(const MovieClip& root) {
         }
         for (size_t j = 0; j < m_previous.size(); ++j)
             if (!matched[j]) rects.push_back(m_previous[j].bounds);
+        if (!m_valid) rects.assign(1, whole);
     }
+    dropRasters(false);
     // Clip to the frame and merge overlapping rectangles; many small ones become one.
     std::vector<IRect> merged;
     for (IRect r : rects) {
@@ -640,8 +708,59 @@ void Compositor::redraw(const std::vector<int>& rects) {
         if (first == 0 && !(m_items.size() && covers(m_items[0], clip)))
             for (int y = clip.y0; y < clip.y1; ++y)
                 px::fillRow(t.px + size_t(y) * size_t(t.width) + size_t(clip.x0), m_background, clip.x1 - clip.x0);
-        for (size_t i = first; i < m_items.size(); ++i)
-            if (m_items[i].bounds.intersects(clip)) drawItem(t, m_items[i], clip);
+        for (size_t i = first; i < m_items.size(); ++i) {
+            Item& it = m_items[i];
+            if (!it.bounds.intersects(clip)) continue;
+            const Raster* r = it.raster ? it.raster : rasterFor(it);
+            drawItem(t, r ? r->item : it, clip);
+        }
+    }
+}
+
+Compositor::Raster* Compositor::rasterFor(Item& it) {
+    if (!m_keepRasters || it.unchanged < kRasterSettled || !worthRaster(it)) return nullptr;
+    const IRect at = it.bounds.clipped({0, 0, m_frame.width, m_frame.height});
+    if (at.empty() || double(m_rasterPixels + at.area()) > kRasterBudget * double(m_frame.width) * m_frame.height) return nullptr;
+    auto r = std::make_unique<Raster>();
+    r->pixels = drawAlone(it, at);
+    findRuns(r->runs, r->pixels->pixels.data(), size_t(at.x1 - at.x0), at.x1 - at.x0, at.y1 - at.y0);
+    Item& d = r->item;
+    d.owner = it.owner;
+    d.sub = it.sub;
+    d.page = &r->pixels;
+    d.sw = at.x1 - at.x0;
+    d.sh = at.y1 - at.y0;
+    d.bounds = at;
+    d.exact = true;
+    d.du0 = -at.x0;
+    d.dv0 = -at.y0;
+    d.runs = &r->runs;
+    r->held = true;
+    m_rasterPixels += at.area();
+    m_rasters.push_back(std::move(r));
+    it.raster = m_rasters.back().get();
+    return it.raster;
+}
+
+void Compositor::dropRasters(bool all) {
+    for (auto& r : m_rasters) r->held = false;
+    if (!all)
+        for (const Item& it : m_items)
+            if (it.raster) it.raster->held = true;
+    for (size_t i = m_rasters.size(); i-- > 0;)
+        if (!m_rasters[i]->held) {
+            m_rasterPixels -= m_rasters[i]->item.bounds.area();
+            m_rasters[i] = std::move(m_rasters.back());
+            m_rasters.pop_back();
+        }
+}
+
+void Compositor::setKeepsRasters(bool on) {
+    m_keepRasters = on;
+    if (!on) {
+        for (Item& it : m_items) it.raster = nullptr;
+        for (Item& it : m_previous) it.raster = nullptr;
+        dropRasters(true);
     }
 }
 

@@ -6,7 +6,9 @@
 // changed or changed places. Each pixel is computed from the items over it alone, in the
 // same way whatever region is being redrawn, so an incremental frame equals a whole one.
 // Filtering is bilinear; a piece that maps texel to pixel 1:1 is placed on whole pixels and
-// copied exactly, so art and text at 1:1 are never blurred.
+// copied exactly, so art and text at 1:1 are never blurred. A scaled, turned or faded piece
+// that keeps its look over frames is drawn once onto transparency and then copied from
+// there (its raster): the same pixels, as "over" of what it puts down.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -36,6 +38,10 @@ public:
     // scaled up, e.g. on a HiDPI screen. The frame becomes width * s by height * s.
     void setPixelScale(int s);
     int pixelScale() const { return m_scale; }
+    // Off: every item is filtered from its page each time it is drawn, never from a raster
+    // (what a comparison of the pixel paths times). On by default.
+    void setKeepsRasters(bool on);
+    int keptRasters() const { return int(m_rasters.size()); }   // items drawn from kept pixels
 
     // The object's current drawing in its own coordinates, its origin at the image's
     // top-left; drawing left of or above the origin, or beyond the image, is cut off.
@@ -50,9 +56,16 @@ public:
     static int drawnAlpha(const Shape& shape, Point stagePoint, const Matrix& stageMatrix);  // with the shape's stage matrix at hand
 
     struct Item;                                          // one draw item (defined in the .cpp)
+    struct Raster;                                        // an item's pixels over transparency, kept
 
 private:
     void redraw(const std::vector<int>& rects);           // x0, y0, x1, y1 quadruples
+    Raster* rasterFor(Item& it);                         // the item's raster, made now if it is worth one
+    void dropRasters(bool all);                           // those no item of the list holds, or all
+
+    std::vector<std::unique_ptr<Raster>> m_rasters;
+    long long m_rasterPixels = 0;                         // held by m_rasters, within a budget
+    bool m_keepRasters = true;
 
     Image m_frame;
     std::vector<Rect> m_dirty;
