@@ -385,11 +385,42 @@ void drawItem(const Target& t, const Item& it, const IRect& clip) {
     }
 }
 
-// Whether an item hides everything under it inside clip.
-bool covers(const Item& it, const IRect& clip) {
-    if (!it.exact || it.tinted || it.alpha != 256 || !runsOf(it).opaque) return false;
-    IRect r{it.sx - it.du0, it.sy - it.dv0, it.sx + it.sw - it.du0, it.sy + it.sh - it.dv0};
-    return r.x0 <= clip.x0 && r.y0 <= clip.y0 && r.x1 >= clip.x1 && r.y1 >= clip.y1;
+// Whether the item can hide anything at all (see hides()).
+bool mayHide(const Item& it) {
+    if (it.tinted || it.alpha != 256) return false;
+    if (it.kind == Item::Kind::Solid) return (it.color >> 24) == 255 && it.m.b == 0 && it.m.c == 0;
+    return it.exact && it.sw >= 16 && it.sh >= 16;
+}
+
+// Whether the item puts down opaque pixels all over `area`, each the same whatever lies under
+// it: then nothing under it there needs drawing.
+bool hides(const Item& it, const IRect& area) {
+    if (it.tinted || it.alpha != 256 || area.empty()) return false;
+    if (it.kind == Item::Kind::Solid) {
+        if ((it.color >> 24) != 255 || it.m.b != 0 || it.m.c != 0) return false;
+        // An upright rectangle: its first and last rows stand for the rows between.
+        for (int y : {area.y0, area.y1 - 1}) {
+            int from, to;
+            rowSpan(it, y, area, from, to);
+            if (from > area.x0 || to < area.x1) return false;
+        }
+        return true;
+    }
+    if (!it.exact) return false;
+    const int off = it.sx - it.du0;  // target x of the piece's first column
+    const int c0 = area.x0 - off, c1 = area.x1 - off;
+    if (c0 < 0 || c1 > it.sw) return false;
+    const int r0 = area.y0 + it.dv0 - it.sy, r1 = area.y1 + it.dv0 - it.sy;
+    if (r0 < 0 || r1 > it.sh) return false;
+    const PieceRuns& pr = runsOf(it);
+    if (pr.opaque) return true;
+    for (int py = r0; py < r1; ++py) {
+        // One opaque run from c0 to c1 or beyond (runs of one kind never touch).
+        uint32_t k = pr.rowStart[size_t(py)], end = pr.rowStart[size_t(py) + 1];
+        while (k < end && pr.runs[k].x + pr.runs[k].len <= c0) ++k;
+        if (k == end || !pr.runs[k].opaque || pr.runs[k].x > c0 || pr.runs[k].x + pr.runs[k].len < c1) return false;
+    }
+    return true;
 }
 
 // ---- rasters ------------------------------------------------------------------------
@@ -698,21 +729,62 @@ void Compositor::compose(const MovieClip& root) {
     AtlasPages::endFrame();
 }
 
+// Each clip rectangle is cut into tiles on a grid of kTile pixels. A tile starts from the
+// topmost item that hides all of it, or from the background colour, and draws only the items
+// from there up; an item is drawn once over the stretches of tiles it reaches.
+constexpr int kTile = 64;
+
 void Compositor::redraw(const std::vector<int>& rects) {
     Target t{m_frame.pixels.data(), m_frame.width, m_frame.height};
+    std::vector<int> first;  // per tile: the index of the item it starts from, -1 for the background
+    std::vector<size_t> touched;
     for (size_t k = 0; k + 3 < rects.size(); k += 4) {
-        IRect clip{rects[k], rects[k + 1], rects[k + 2], rects[k + 3]};
-        size_t first = 0;
-        for (size_t i = m_items.size(); i-- > 0;)
-            if (m_items[i].bounds.intersects(clip) && covers(m_items[i], clip)) { first = i; break; }
-        if (first == 0 && !(m_items.size() && covers(m_items[0], clip)))
-            for (int y = clip.y0; y < clip.y1; ++y)
-                px::fillRow(t.px + size_t(y) * size_t(t.width) + size_t(clip.x0), m_background, clip.x1 - clip.x0);
-        for (size_t i = first; i < m_items.size(); ++i) {
+        const IRect clip{rects[k], rects[k + 1], rects[k + 2], rects[k + 3]};
+        touched.clear();
+        for (size_t i = 0; i < m_items.size(); ++i) {
             Item& it = m_items[i];
             if (!it.bounds.intersects(clip)) continue;
-            const Raster* r = it.raster ? it.raster : rasterFor(it);
-            drawItem(t, r ? r->item : it, clip);
+            if (!it.raster) rasterFor(it);
+            touched.push_back(i);
+        }
+        auto drawn = [&](size_t i) -> const Item& { return m_items[i].raster ? m_items[i].raster->item : m_items[i]; };
+        const int tx0 = clip.x0 / kTile, ty0 = clip.y0 / kTile;
+        const int cols = (clip.x1 - 1) / kTile - tx0 + 1, rows = (clip.y1 - 1) / kTile - ty0 + 1;
+        auto cell = [&](int c, int r) {
+            return IRect{(tx0 + c) * kTile, (ty0 + r) * kTile, (tx0 + c + 1) * kTile, (ty0 + r + 1) * kTile}.clipped(clip);
+        };
+        // From the top down, each item that can hide anything claims the tiles it hides and no
+        // item above it claimed.
+        first.assign(size_t(cols) * size_t(rows), -1);
+        for (size_t n = touched.size(); n-- > 0;) {
+            const Item& it = drawn(touched[n]);
+            if (!mayHide(it)) continue;
+            const IRect reach = it.bounds.clipped(clip);
+            for (int r = reach.y0 / kTile - ty0; r <= (reach.y1 - 1) / kTile - ty0; ++r)
+                for (int c = reach.x0 / kTile - tx0; c <= (reach.x1 - 1) / kTile - tx0; ++c) {
+                    int& f = first[size_t(r * cols + c)];
+                    if (f < 0 && hides(it, cell(c, r))) f = int(touched[n]);
+                }
+        }
+        // Over each row of tiles, the stretches of tiles that draw item i (the background: -1).
+        auto spans = [&](int i, const IRect& reach, auto&& draw) {
+            const int c0 = reach.x0 / kTile - tx0, c1 = (reach.x1 - 1) / kTile - tx0;
+            const int r0 = reach.y0 / kTile - ty0, r1 = (reach.y1 - 1) / kTile - ty0;
+            for (int r = r0; r <= r1; ++r)
+                for (int c = c0; c <= c1;) {
+                    if (first[size_t(r * cols + c)] > i) { ++c; continue; }
+                    int e = c;
+                    while (e + 1 <= c1 && first[size_t(r * cols + e + 1)] <= i) ++e;
+                    draw(IRect{cell(c, r).x0, cell(c, r).y0, cell(e, r).x1, cell(e, r).y1}.clipped(reach));
+                    c = e + 1;
+                }
+        };
+        spans(-1, clip, [&](const IRect& a) {
+            for (int y = a.y0; y < a.y1; ++y) px::fillRow(t.px + size_t(y) * size_t(t.width) + size_t(a.x0), m_background, a.x1 - a.x0);
+        });
+        for (size_t i : touched) {
+            const Item& it = drawn(i);
+            spans(int(i), it.bounds.clipped(clip), [&](const IRect& a) { drawItem(t, it, a); });
         }
     }
 }
