@@ -7,6 +7,9 @@
 //                               runs it under Xvfb beside a bare window of the same size)
 //   MemoryBench --bare          only the bare window, for 150 frames
 //   MemoryBench --window --loading   150 frames of the loading screen in the window
+//   MemoryBench --pages         each row followed by the pages decoded then
+// The last column counts the pages decoded so far (again after being let go included), and
+// the line before the peak says which step of the play it came in.
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -42,14 +45,19 @@ long statusKb(const char* key) {
 // The whole game as a player plays it, through the runner (the road of the whole-game test).
 class Play {
 public:
-    Play(HeadlessRunner& runner, long bareKb) : m_runner(runner), m_bareKb(bareKb) {}
+    Play(HeadlessRunner& runner, long bareKb, bool listPages) : m_runner(runner), m_bareKb(bareKb), m_listPages(listPages) {}
 
     bool ok() const { return m_ok; }
     void report(const char* where) {
         if (!m_ok) return;
-        std::printf("%-34s %10.1f %10.1f %10.1f\n", where, double(statusKb("VmRSS:") - m_bareKb) / 1024.0,
+        m_lastRow = where;
+        std::printf("%-34s %10.1f %10.1f %10.1f %8llu\n", where, double(statusKb("VmRSS:") - m_bareKb) / 1024.0,
                     double(rt::AtlasPages::residentBytes()) / 1048576.0,
-                    double(stage().library().decodedSoundBytes()) / 1048576.0);
+                    double(stage().library().decodedSoundBytes()) / 1048576.0, (unsigned long long)rt::AtlasPages::decodes());
+        if (m_listPages) {
+            for (const std::string& n : rt::AtlasPages::residentNames()) std::printf(" %s", n.c_str());
+            std::printf("\n");
+        }
     }
     void line(const std::string& l) {
         std::string error;
@@ -57,7 +65,9 @@ public:
             std::fprintf(stderr, "MemoryBench: %s: %s\n", l.c_str(), error.c_str());
             m_ok = false;
         }
+        if (long kb = statusKb("VmHWM:"); kb > m_peakKb) { m_peakKb = kb; m_peakAt = l + " (after the row '" + m_lastRow + "')"; }
     }
+    std::string peakAt() const { return m_peakAt; }
     void click(const std::string& path) { line("click " + path); }
     void ticks(int n) { line("tick " + std::to_string(n)); }
 
@@ -254,6 +264,9 @@ private:
     rt::Stage& stage() { return m_runner.session().stage(); }
     HeadlessRunner& m_runner;
     long m_bareKb;
+    bool m_listPages;
+    long m_peakKb = 0;
+    std::string m_peakAt, m_lastRow = "start";
     bool m_ok = true;
 };
 
@@ -261,11 +274,12 @@ private:
 
 int main(int argc, char** argv) {
     namespace fs = std::filesystem;
-    bool window = false, bare = false, loadingOnly = false;
+    bool window = false, bare = false, loadingOnly = false, listPages = false;
     for (int i = 1; i < argc; ++i) {
         window = window || std::strcmp(argv[i], "--window") == 0;
         bare = bare || std::strcmp(argv[i], "--bare") == 0;
         loadingOnly = loadingOnly || std::strcmp(argv[i], "--loading") == 0;
+        listPages = listPages || std::strcmp(argv[i], "--pages") == 0;
     }
     const long startKb = statusKb("VmRSS:");
     std::unique_ptr<rt::DisplayPort> display;
@@ -303,8 +317,8 @@ int main(int argc, char** argv) {
     // A 2x pack is composed at 2x, as the desktop does.
     if (auto font = runner.session().stage().library().font("sans"); display && font && !font->strikes.empty())
         runner.session().stage().compositor().setPixelScale(int(font->strikes.front().pixelScale));
-    std::printf("%s\n%-34s %10s %10s %10s\n", window ? "in a window" : "headless", "screen", "RSS MB", "pages MB", "sounds MB");
-    Play play(runner, startKb);
+    std::printf("%s\n%-34s %10s %10s %10s %8s\n", window ? "in a window" : "headless", "screen", "RSS MB", "pages MB", "sounds MB", "decodes");
+    Play play(runner, startKb, listPages);
     if (loadingOnly) {
         play.ticks(150);
         play.report("loading screen, 150 frames");
@@ -316,6 +330,7 @@ int main(int argc, char** argv) {
         play.stepFour();
         play.photoAndAlbum();
     }
+    if (!loadingOnly) std::printf("the peak came during: %s\n", play.peakAt().c_str());
     std::printf("%-34s %10.1f   (above the process before the game: %.1f MB; peak resident %.1f MB)\n", "peak",
                 double(statusKb("VmHWM:") - startKb) / 1024.0, double(startKb) / 1024.0, double(statusKb("VmHWM:")) / 1024.0);
     fs::remove_all(save);

@@ -1,10 +1,18 @@
 // Decoding pages on first use and freeing idle ones.
 #include "runtime/AtlasPages.h"
 
+#include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 
+#include "runtime/Drawing.h"
+#include "runtime/Font.h"
 #include "runtime/MessageText.h"
+#include "runtime/MovieClip.h"
 #include "runtime/Report.h"
+#include "runtime/Shape.h"
+#include "runtime/Stage.h"
+#include "runtime/TextField.h"
 #include "values/ImageCodec.h"
 
 namespace rt {
@@ -21,13 +29,36 @@ struct Entry {
 
 struct Registry {
     std::unordered_map<const Image*, Entry> pages;
-    uint64_t frame = 0;
+    uint64_t frame = 0, decodes = 0;
     int idle = 150;
+    bool sweep = false;  // the next endFrame frees what its frame did not use
 };
 
 Registry& registry() {
     static Registry r;
     return r;
+}
+
+using PageSet = std::unordered_set<const Image*>;
+
+// The pages a tree draws with, hidden parts included. Text counts every page of its strike:
+// a glyph page kept too many is only memory held a little longer.
+void pagesOf(const DisplayObject& o, PageSet& out, bool withText, std::unordered_set<const FontStrike*>& strikes) {
+    if (o.kind() == DisplayKind::Shape) {
+        if (const Drawing* d = static_cast<const Shape&>(o).drawing(); d && d->page) out.insert(d->page.get());
+    } else if (o.kind() == DisplayKind::Text) {
+        if (!withText) return;
+        Stage* stage = Stage::current();
+        auto& tf = static_cast<const TextField&>(o);
+        std::shared_ptr<const Font> font = stage ? stage->library().font(tf.style().font) : nullptr;
+        const FontStrike* strike = font ? font->strikeFor(tf.style().size) : nullptr;
+        if (!strike || !strikes.insert(strike).second) return;
+        for (auto& [code, g] : strike->glyphs)
+            if (g.page) out.insert(g.page.get());
+    } else if (o.kind() == DisplayKind::Clip) {
+        auto& mc = static_cast<const MovieClip&>(o);
+        for (int i = 0; i < mc.numChildren(); ++i) pagesOf(*mc.getChildAt(i), out, withText, strikes);
+    }
 }
 
 }  // namespace
@@ -64,6 +95,7 @@ bool AtlasPages::use(const Image& page) {
         return false;
     }
     premultiplyImage(decoded);
+    ++r.decodes;
     p->pixels = std::move(decoded.pixels);
     return true;
 }
@@ -83,9 +115,29 @@ bool AtlasPages::supply(const std::string& name, std::vector<uint8_t> png) {
 void AtlasPages::endFrame() {
     Registry& r = registry();
     ++r.frame;
+    const uint64_t idle = r.sweep ? 2 : uint64_t(r.idle);  // 2: used in the frame just drawn
+    r.sweep = false;
     for (auto& [key, e] : r.pages) {
-        if (r.frame - e.lastUse < uint64_t(r.idle)) continue;
+        if (r.frame - e.lastUse < idle) continue;
         if (std::shared_ptr<Image> p = e.page.lock(); p && !p->pixels.empty()) std::vector<uint32_t>().swap(p->pixels);
+    }
+}
+
+void AtlasPages::letGoUnused() { registry().sweep = true; }
+
+void AtlasPages::letGoPagesOf(const DisplayObject& gone, const DisplayObject& kept) {
+    PageSet goneWith, keptWith;
+    std::unordered_set<const FontStrike*> strikes;
+    pagesOf(gone, goneWith, false, strikes);
+    if (goneWith.empty()) return;
+    pagesOf(kept, keptWith, true, strikes);
+    Registry& r = registry();
+    for (const Image* page : goneWith) {
+        if (keptWith.count(page)) continue;
+        auto it = r.pages.find(page);
+        if (it == r.pages.end()) continue;
+        if (std::shared_ptr<Image> p = it->second.page.lock(); p && p.get() == page && !p->pixels.empty())
+            std::vector<uint32_t>().swap(p->pixels);
     }
 }
 
@@ -97,6 +149,16 @@ size_t AtlasPages::residentBytes() {
         if (std::shared_ptr<Image> p = e.page.lock()) n += p->pixels.size() * 4;
     return n;
 }
+
+std::vector<std::string> AtlasPages::residentNames() {
+    std::vector<std::string> out;
+    for (auto& [key, e] : registry().pages)
+        if (std::shared_ptr<Image> p = e.page.lock(); p && !p->pixels.empty()) out.push_back(e.name);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+uint64_t AtlasPages::decodes() { return registry().decodes; }
 
 size_t AtlasPages::pageCount() {
     size_t n = 0;

@@ -12,6 +12,8 @@
 
 namespace rt {
 
+class DisplayObject;
+
 class AtlasPages {
 public:
     // Registers an undecoded page (its width and height set, no pixels) with its PNG bytes;
@@ -26,9 +28,17 @@ public:
     static bool use(const Image& page);
     // One frame has been drawn: pages unused for `idleFrames` frames are freed.
     static void endFrame();
+    // A window has gone: the next endFrame frees every page that frame did not use, at once,
+    // so the pages of the screen left behind do not wait out the idle frames.
+    static void letGoUnused();
+    // A window has left the tree: the pages its drawings are on are freed now, before the
+    // next screen decodes its own, except those that anything still in `kept` draws with.
+    static void letGoPagesOf(const DisplayObject& gone, const DisplayObject& kept);
     static void setIdleFrames(int frames);         // default 150 (5 s at 30 frames a second)
     static size_t residentBytes();                 // pixels held by registered pages
+    static uint64_t decodes();                     // pages decoded so far, again after a free included
     static size_t pageCount();                     // registered pages that still live
+    static std::vector<std::string> residentNames();  // registered pages whose pixels are held, by name
 };
 
 }  // namespace rt

@@ -15,6 +15,7 @@
 #include <algorithm>
 
 #include "platform/SystemPort.h"
+#include "runtime/AtlasPages.h"
 #include "runtime/Report.h"
 #include "runtime/Stage.h"
 #include "runtime/Timer.h"
@@ -129,6 +130,10 @@ void Main::KillWindow(const std::string& name, bool unsubscribe, bool detach) {
     // Whether detached or not, the window's life ends: it is disposed at the end of the tick.
     (void)detach;
     w->removeFromParent();
+    // Its pages go now, before the next window decodes its own; what else left the tree
+    // goes after the next frame, not after the idle frames.
+    if (rt::Stage* s = rt::Stage::current(); s && !m_pagesHeld) rt::AtlasPages::letGoPagesOf(*w, s->root());
+    rt::AtlasPages::letGoUnused();
 }
 
 void Main::changeWindowFromTo(const std::string& from, const std::string& to) {
@@ -179,8 +184,14 @@ rt::MovieClip* Main::transition(const char* name) {
 }
 
 void Main::swapWindows() {
+    // The screen left lives to the end of the tick; its pages go once the next screen is in
+    // the tree, so the pages both draw with stay decoded.
+    rt::MovieClip* gone = window(fromWindow);
+    m_pagesHeld = true;
     KillWindow(fromWindow, true, true);
+    m_pagesHeld = false;
     ShowWindow(toWindow, 0);
+    if (rt::Stage* s = rt::Stage::current(); s && gone) rt::AtlasPages::letGoPagesOf(*gone, s->root());
     state = State::STATE_FADEOUT;
 }
 

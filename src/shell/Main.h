@@ -53,6 +53,7 @@ private:
     void swapWindows();
     void fadeEnded();
     std::optional<std::pair<std::string, std::string>> m_pending;  // change asked while uncovering
+    bool m_pagesHeld = false;                    // swapWindows lets the old screen's pages go itself
     bool m_fadeHeld = false;
     std::map<std::string, rt::MovieClip*> m_windows;     // slot per name ("windowTask" ...), not owning
     std::unique_ptr<rt::Timer> m_memoryTimer;
