@@ -108,10 +108,18 @@ void FuzzTargets::soundsPack(const uint8_t* data, size_t size) {
     rt::OggVorbisCheck::verifyChecksums = false;
     rt::Library library;
     std::string error;
-    // Streams are decoded when first played: every sound is asked for, so the decoder sees them.
+    // Streams are decoded when first played: every sound is asked for, so the decoder sees
+    // them; a streamed one is read through, and sought into, as a voice would.
     rt::ReportSink before = rt::setReportSink([](const std::string&) {});
     if (rt::SoundBank::loadBytes(data, size, library, &error))
-        for (const std::string& name : library.soundNames()) library.sound(name);
+        for (const std::string& name : library.soundNames())
+            if (auto s = library.sound(name); s && s->stream) {
+                (void)s->allSamples();
+                if (auto c = s->stream->open(); c && c->seek(int64_t(s->frameCount() / 2))) {
+                    int16_t piece[2 * 64];
+                    (void)c->read(piece, 64);
+                }
+            }
     rt::setReportSink(std::move(before));
     rt::OggVorbisCheck::verifyChecksums = checked;
 }

@@ -1,6 +1,7 @@
 // The software mixer, driven block by block as the audio thread drives it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -131,3 +132,59 @@ TEST(Mixer, VolumeChangesGlideAndAFullPoolRefusesStarts) {
 }
 
 }  // namespace
+
+namespace {
+
+// A stream over samples held here, read through cursors as the bank's streams are.
+class HeldStream : public rt::SoundStream {
+public:
+    explicit HeldStream(std::vector<int16_t> samples, int channels) : m_samples(std::move(samples)), m_channels(channels) {}
+    std::unique_ptr<rt::SoundCursor> open() const override { return std::make_unique<Cursor>(*this); }
+
+private:
+    struct Cursor : rt::SoundCursor {
+        explicit Cursor(const HeldStream& s) : s(s) {}
+        bool seek(int64_t frame) override {
+            if (frame < 0 || size_t(frame) * size_t(s.m_channels) > s.m_samples.size()) return false;
+            at = size_t(frame);
+            return true;
+        }
+        int read(int16_t* out, int frames) override {
+            const size_t n = std::min(size_t(frames), s.m_samples.size() / size_t(s.m_channels) - at);
+            std::copy_n(s.m_samples.begin() + ptrdiff_t(at * size_t(s.m_channels)), n * size_t(s.m_channels), out);
+            at += n;
+            return int(n);
+        }
+        const HeldStream& s;
+        size_t at = 0;
+    };
+    std::vector<int16_t> m_samples;
+    int m_channels;
+};
+
+}  // namespace
+
+// A streamed sound mixes to exactly what the same samples held whole mix to: from a start
+// position, across the window's refills, round every repeat, at rates above and below its own.
+TEST(Mixer, AStreamedSoundMixesAsItsSamplesHeldWhole) {
+    for (int channels : {1, 2})
+        for (int outputRate : {44100, 8000, 96000}) {
+            auto whole = std::make_shared<rt::SoundData>();
+            whole->name = "tune.wav";
+            whole->sampleRate = 22050;
+            whole->channels = channels;
+            for (int i = 0; i < 22050 * 2 * channels; ++i) whole->samples.push_back(int16_t((i * 7919) % 20000 - 10000));
+            auto streamed = std::make_shared<rt::SoundData>(*whole);
+            streamed->stream = std::make_shared<HeldStream>(whole->samples, channels);
+            streamed->streamFrames = whole->frameCount();
+            streamed->samples.clear();
+            ASSERT_DOUBLE_EQ(streamed->lengthMs(), whole->lengthMs());
+            for (double startMs : {0.0, 1234.5}) {
+                rt::Mixer a(outputRate), b(outputRate);
+                std::vector<int16_t> held = mixUntilEnded(a, a.start(whole, startMs, 3, 0.8, 0.3), 1000);
+                std::vector<int16_t> played = mixUntilEnded(b, b.start(streamed, startMs, 3, 0.8, 0.3), 1000);
+                EXPECT_GT(soundingFrames(held), size_t(outputRate));
+                EXPECT_TRUE(played == held) << channels << " channels at " << outputRate << " Hz from " << startMs << " ms";
+            }
+        }
+}

@@ -46,23 +46,24 @@ TEST(SoundBank, TheBuiltBankHoldsEverySoundOfTheGameFitToPlay) {
                 EXPECT_LT(s->lengthMs(), 5000) << name << " is an effect";
             EXPECT_GT(s->lengthMs(), 10) << name;
             int peak = 0;
-            for (int16_t v : s->samples) peak = std::max(peak, std::abs(int(v)));
+            for (int16_t v : s->allSamples()) peak = std::max(peak, std::abs(int(v)));
             EXPECT_LE(peak * volume, 32767 * 0.95) << name << " clips at the volume the game plays it";
         }
     for (auto& name : lib.soundNames()) {
-        auto s = lib.sound(name);
+        const std::vector<int16_t> samples = lib.sound(name)->allSamples();
+        ASSERT_FALSE(samples.empty()) << name;
         bool loops = std::count(Loops.begin(), Loops.end(), name) != 0;
         int peak = 0;
-        for (int16_t v : s->samples) peak = std::max(peak, std::abs(int(v)));
+        for (int16_t v : samples) peak = std::max(peak, std::abs(int(v)));
         EXPECT_GT(peak, 8000) << name << " is audible";
         if (loops) {
             // Round the seam the wave moves no more than it does anywhere inside.
-            int seam = std::abs(s->samples.front() - s->samples.back());
-            EXPECT_LE(seam, maxStep(s->samples)) << name;
+            int seam = std::abs(samples.front() - samples.back());
+            EXPECT_LE(seam, maxStep(samples)) << name;
         } else {
             // One-shots begin and end at rest: no click at either end.
-            EXPECT_LT(std::abs(int(s->samples.front())), 2000) << name;
-            EXPECT_LT(std::abs(int(s->samples.back())), 500) << name;
+            EXPECT_LT(std::abs(int(samples.front())), 2000) << name;
+            EXPECT_LT(std::abs(int(samples.back())), 500) << name;
         }
     }
 }
@@ -161,17 +162,59 @@ TEST(SoundBank, StreamsAreDecodedWhenFirstPlayedAndLetGoWhenIdle) {
     for (int i = 0; i < rt::Library::IdleFrames; ++i) lib.endFrame();
     EXPECT_EQ(lib.decodedSoundBytes(), 0u);
 
-    std::shared_ptr<const rt::SoundData> tune = lib.sound("bgm.wav");
-    ASSERT_NE(tune, nullptr);
-    const std::vector<int16_t> first = tune->samples;
+    std::shared_ptr<const rt::SoundData> effect = lib.sound("chooseagame.wav");  // an Ogg effect, decoded whole
+    ASSERT_NE(effect, nullptr);
+    ASSERT_FALSE(effect->stream);
+    const std::vector<int16_t> first = effect->samples;
     EXPECT_EQ(lib.decodedSoundBytes(), first.size() * 2);
     for (int i = 0; i < 3 * rt::Library::IdleFrames; ++i) lib.endFrame();
     EXPECT_EQ(lib.decodedSoundBytes(), first.size() * 2) << "let go while a voice still plays it";
-    EXPECT_EQ(lib.sound("bgm.wav"), tune) << "decoded twice while held";
-    tune.reset();
+    EXPECT_EQ(lib.sound("chooseagame.wav"), effect) << "decoded twice while held";
+    effect.reset();
     for (int i = 0; i < rt::Library::IdleFrames - 1; ++i) lib.endFrame();
     EXPECT_GT(lib.decodedSoundBytes(), 0u) << "let go before it was idle";
     lib.endFrame();
     EXPECT_EQ(lib.decodedSoundBytes(), 0u);
-    EXPECT_EQ(lib.sound("bgm.wav")->samples, first);
+    EXPECT_EQ(lib.sound("chooseagame.wav")->samples, first);
+}
+
+// The tunes are never decoded whole: a cursor reads them in pieces, and what it reads, from
+// the start or from a frame it seeks to, is what decoding the stream whole gives.
+TEST(SoundBank, TheTunesAreStreamedAndStreamTheSamplesOfTheWholeDecode) {
+    rt::Library streamed, whole;
+    std::string error;
+    ASSERT_TRUE(rt::SoundBank::load(NEST_BINARY_DIR "/assets/sounds.pack", streamed, &error)) << error;
+    ASSERT_TRUE(rt::SoundBank::load(NEST_BINARY_DIR "/assets/sounds.pack", whole, &error, 1e9)) << error;
+    for (const auto& [name, volume] : Music) {
+        std::shared_ptr<const rt::SoundData> tune = streamed.sound(name), decoded = whole.sound(name);
+        ASSERT_TRUE(tune && decoded) << name;
+        ASSERT_TRUE(tune->stream) << name << " is decoded whole";
+        EXPECT_TRUE(tune->samples.empty()) << name;
+        EXPECT_FALSE(decoded->stream);
+        EXPECT_EQ(tune->frameCount(), decoded->frameCount()) << name;
+        EXPECT_DOUBLE_EQ(tune->lengthMs(), decoded->lengthMs()) << name;
+        const std::vector<int16_t>& all = decoded->samples;
+        // In pieces of uneven sizes, the last one asking past the end.
+        std::unique_ptr<rt::SoundCursor> c = tune->stream->open();
+        ASSERT_TRUE(c);
+        std::vector<int16_t> read;
+        for (int n = 1; read.size() < all.size(); n = n * 7 % 5003 + 1) {
+            std::vector<int16_t> piece(size_t(n) * size_t(tune->channels));
+            int got = c->read(piece.data(), n);
+            ASSERT_GT(got, 0) << name << " ended early";
+            read.insert(read.end(), piece.begin(), piece.begin() + ptrdiff_t(got) * tune->channels);
+        }
+        EXPECT_TRUE(read == all) << name << ": the streamed samples differ from the whole decode";
+        int16_t past[8];
+        EXPECT_EQ(c->read(past, 8), 0) << name;
+        for (int64_t at : {int64_t(0), int64_t(1), int64_t(12345), int64_t(decoded->frameCount() / 2), int64_t(decoded->frameCount() - 3)}) {
+            ASSERT_TRUE(c->seek(at)) << name << " at " << at;
+            std::vector<int16_t> piece(size_t(3) * size_t(tune->channels));
+            ASSERT_EQ(c->read(piece.data(), 3), 3) << name << " at " << at;
+            EXPECT_TRUE(std::equal(piece.begin(), piece.end(), all.begin() + ptrdiff_t(at) * tune->channels)) << name << " after a seek to " << at;
+        }
+    }
+    // A tune played holds no samples in the library.
+    auto tune = streamed.sound("bgm.wav");
+    EXPECT_EQ(streamed.decodedSoundBytes(), 0u);
 }

@@ -85,11 +85,24 @@ VoiceId Mixer::start(std::shared_ptr<const SoundData> sound, double startMs, int
     c.channels = sound->channels;
     c.plays = std::max(plays, 1);
     c.startFrame = std::clamp(int64_t(std::llround(std::max(startMs, 0.0) * sound->sampleRate / 1000.0)), int64_t(0), c.frames);
+    std::unique_ptr<Stream> stream;
+    if (sound->stream) {
+        // Opened and filled here, where allocation and the first decode are free to happen.
+        stream = std::make_unique<Stream>();
+        stream->cursor = sound->stream->open();
+        stream->window.resize(size_t(WindowFrames) * size_t(sound->channels));
+        if (!stream->cursor || !stream->fill(c.startFrame, sound->channels)) return 0;
+        if (stream->count > 0) {
+            stream->loopL = stream->window[0];
+            stream->loopR = stream->window[size_t(sound->channels - 1)];
+        }
+        c.stream = stream.get();
+    }
     c.step = double(sound->sampleRate) / m_rate;
     panGains(volume, pan, c.gainL, c.gainR);
 
     VoiceId id = m_nextVoice++;
-    *free = Slot{true, false, id, sound->sampleRate, std::move(sound)};
+    *free = Slot{true, false, id, sound->sampleRate, std::move(sound), std::move(stream)};
     m_slotOf[id] = slot;
     m_positions[size_t(slot)].store(c.startFrame, std::memory_order_relaxed);
     send(c);
@@ -173,6 +186,7 @@ void Mixer::apply(const Command& c) {
         v = Voice{};
         v.active = true;
         v.samples = c.samples;
+        v.stream = c.stream;
         v.frames = c.frames;
         v.startFrame = c.startFrame;
         v.channels = c.channels;
@@ -195,9 +209,42 @@ void Mixer::apply(const Command& c) {
     }
 }
 
-void Mixer::mixVoice(Voice& v, int slot, float* acc, int frames) {
-    const int16_t* s = v.samples;
+bool Mixer::Stream::fill(int64_t from, int channels) {
+    // Onward from the window's end keeps its last frame first, so that a frame and the next
+    // are always in the window together; the cursor stands at the window's end already.
+    // Anywhere else is a seek.
+    int kept = 0;
+    if (count > 0 && from == first + count - 1) {
+        std::copy_n(window.begin() + ptrdiff_t(count - 1) * channels, channels, window.begin());
+        kept = 1;
+    } else if (from != first + count && !cursor->seek(from)) {
+        return false;
+    }
+    first = from;
+    count = kept + std::max(0, cursor->read(window.data() + ptrdiff_t(kept) * channels, WindowFrames - kept));
+    return true;
+}
+
+bool Mixer::frameAt(Voice& v, int64_t i, float& l, float& r) {
     const int ch = v.channels;
+    if (!v.stream) {
+        l = v.samples[i * ch];
+        r = v.samples[i * ch + ch - 1];
+        return true;
+    }
+    Stream& s = *v.stream;
+    if (i < s.first || i >= s.first + s.count) {
+        const int64_t end = s.first + s.count;
+        const bool onward = s.count > 0 && i >= end && i < end + WindowFrames - 1;
+        if (!s.fill(onward ? end - 1 : i, ch) || i < s.first || i >= s.first + s.count) return false;
+    }
+    const size_t at = size_t(i - s.first) * size_t(ch);
+    l = s.window[at];
+    r = s.window[at + size_t(ch - 1)];
+    return true;
+}
+
+void Mixer::mixVoice(Voice& v, int slot, float* acc, int frames) {
     bool finished = v.frames <= v.startFrame;  // nothing to play from there
     for (int i = 0; i < frames && !finished; ++i) {
         int64_t i0 = int64_t(v.pos);
@@ -205,9 +252,21 @@ void Mixer::mixVoice(Voice& v, int slot, float* acc, int frames) {
         int64_t i1 = i0 + 1;
         // Across the end the next sample is the loop's first, or silence after the last play.
         bool hasNext = i1 < v.frames || v.playsLeft > 1;
-        if (i1 >= v.frames) i1 = v.startFrame;
-        float l0 = s[i0 * ch], r0 = s[i0 * ch + ch - 1];
-        float l1 = hasNext ? s[i1 * ch] : 0.f, r1 = hasNext ? s[i1 * ch + ch - 1] : 0.f;
+        float l0 = 0, r0 = 0, l1 = 0, r1 = 0;
+        if (!frameAt(v, i0, l0, r0)) {
+            finished = true;  // a stream that fails ends its voice
+            break;
+        }
+        if (!hasNext) {
+            // silence after the last play
+        } else if (i1 < v.frames) {
+            frameAt(v, i1, l1, r1);
+        } else if (v.stream) {
+            l1 = v.stream->loopL;
+            r1 = v.stream->loopR;
+        } else {
+            frameAt(v, v.startFrame, l1, r1);
+        }
         float l = l0 + (l1 - l0) * frac, r = r0 + (r1 - r0) * frac;
 
         if (v.rampLeft > 0) {

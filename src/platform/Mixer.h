@@ -1,6 +1,8 @@
 // Our software mixer: any number of voices up to a pool fixed at construction, each with its
 // own gain and pan, resampled to the output rate, with short gain ramps so that starts, stops
 // and volume changes do not click. The game thread controls it; the audio thread calls mix().
+// A streamed sound is decoded on the audio thread, a window of frames at a time, through a
+// cursor the game side opened and filled first; the decoder neither allocates nor locks.
 //
 // Threading: the two sides share only two single-producer single-consumer rings (commands
 // to the audio thread, retired voices back) and one atomic position per voice. Neither side
@@ -43,10 +45,12 @@ public:
     int rampFrames() const { return m_rampFrames; }
 
 private:
+    struct Stream;
     struct Command {
         enum Kind : uint8_t { Start, Stop, SetGain, StopAll } kind = Start;
         int slot = 0;
         const int16_t* samples = nullptr;
+        Stream* stream = nullptr;
         int64_t frames = 0, startFrame = 0;
         int channels = 1, plays = 1;
         double step = 1;                         // source frames per output frame
@@ -65,9 +69,19 @@ private:
         std::array<T, N> m_items{};
         std::atomic<size_t> m_head{0}, m_tail{0};
     };
+    static constexpr int WindowFrames = 4096;    // decoded ahead per streamed voice
+    struct Stream {                              // made on the game side; the audio side's while it plays
+        std::unique_ptr<SoundCursor> cursor;
+        std::vector<int16_t> window;             // WindowFrames frames
+        int64_t first = 0;                       // source frame of the window's first
+        int count = 0;                           // frames in the window
+        float loopL = 0, loopR = 0;              // the start frame, the next across the end of a loop
+        bool fill(int64_t from, int channels);   // the window from `from`, seeking when it must
+    };
     struct Voice {                               // audio thread only
         bool active = false, stopping = false;
         const int16_t* samples = nullptr;
+        Stream* stream = nullptr;
         int64_t frames = 0, startFrame = 0;
         int channels = 1, playsLeft = 1;
         double step = 1, pos = 0;
@@ -79,6 +93,7 @@ private:
         VoiceId voice = 0;
         int sampleRate = 1;
         std::shared_ptr<const SoundData> sound;
+        std::unique_ptr<Stream> stream;          // freed once the voice is retired
     };
 
     void collect();                              // game thread: takes retired voices back
@@ -86,6 +101,7 @@ private:
     void apply(const Command& c);                // audio thread
     void rampTo(Voice& v, float l, float r);
     void mixVoice(Voice& v, int slot, float* acc, int frames);
+    static bool frameAt(Voice& v, int64_t i, float& l, float& r);  // false when a stream fails
     void mixBlock(int frames);                   // into m_acc
 
     int m_rate;

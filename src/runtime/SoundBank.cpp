@@ -1,6 +1,7 @@
 // Sound bank parsing and Ogg Vorbis decoding (the decoder is compiled into this unit only).
 #include "runtime/SoundBank.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -121,25 +122,133 @@ bool decodeVorbis(const uint8_t* body, uint32_t length, const OggVorbisCheck::St
     return true;
 }
 
+// A cursor over one stream: its own decoder and arena, the frame of floats the decoder
+// handed out last, and the frame count the stream's last page gives. Samples come out as
+// decodeVorbis makes them, so a streamed sound plays exactly what its whole decode holds.
+class VorbisCursor : public SoundCursor {
+public:
+    VorbisCursor(std::shared_ptr<const std::vector<uint8_t>> body, const OggVorbisCheck::Stream& stream)
+        : m_body(std::move(body)), m_channels(stream.channels), m_total(int64_t(stream.frames)), m_arena(new char[DecoderArena]) {
+        stb_vorbis_alloc alloc{m_arena.get(), DecoderArena};
+        int status = 0;
+        m_v = stb_vorbis_open_memory(m_body->data(), int(m_body->size()), &status, &alloc);
+        if (m_v) {
+            const stb_vorbis_info info = stb_vorbis_get_info(m_v);
+            if (info.channels != stream.channels || int(info.sample_rate) != stream.sampleRate) close();
+        }
+    }
+    ~VorbisCursor() override { close(); }
+    bool ok() const { return m_v != nullptr; }
+
+    // To the start of the decoder's frame that holds `frame`, which the decoder names, then
+    // on through the samples before it: exactly where a decode from the start would be.
+    bool seek(int64_t frame) override {
+        if (!m_v || frame < 0 || frame > m_total) return false;
+        m_have = m_used = 0;
+        m_ended = false;
+        m_pos = frame;
+        if (frame == m_total) return true;
+        int64_t at = -1;
+        if (frame > 0 && stb_vorbis_seek_frame(m_v, unsigned(frame)) != 0) {
+            const int offset = stb_vorbis_get_sample_offset(m_v);
+            if (offset >= 0 && offset <= frame) at = offset;
+        }
+        if (at < 0) {
+            if (stb_vorbis_seek_start(m_v) == 0) return false;
+            at = 0;
+        }
+        while (at < frame && refill()) {
+            m_used = int(std::min<int64_t>(m_have, frame - at));
+            at += m_used;
+        }
+        return true;
+    }
+    int read(int16_t* out, int frames) override {
+        int done = 0;
+        while (done < frames && m_pos < m_total) {
+            if (m_used == m_have && !refill()) {
+                // The decoder stopped short of the length the stream gives: silence to its end.
+                const int rest = int(std::min<int64_t>(frames - done, m_total - m_pos));
+                std::fill(out + size_t(done) * size_t(m_channels), out + size_t(done + rest) * size_t(m_channels), int16_t(0));
+                done += rest;
+                m_pos += rest;
+                break;
+            }
+            const int n = int(std::min<int64_t>({int64_t(frames - done), int64_t(m_have - m_used), m_total - m_pos}));
+            for (int i = 0; i < n; ++i)
+                for (int c = 0; c < m_channels; ++c) out[size_t(done + i) * size_t(m_channels) + size_t(c)] = toSample(m_frame[c][m_used + i]);
+            m_used += n;
+            done += n;
+            m_pos += n;
+        }
+        return done;
+    }
+
+private:
+    bool refill() {
+        if (!m_v || m_ended) return false;
+        float** channels = nullptr;
+        const int n = stb_vorbis_get_frame_float(m_v, nullptr, &channels);
+        if (n <= 0 || !channels) {
+            m_ended = true;
+            return false;
+        }
+        m_frame = channels;
+        m_have = n;
+        m_used = 0;
+        return true;
+    }
+    void close() {
+        if (m_v) stb_vorbis_close(m_v);
+        m_v = nullptr;
+    }
+
+    std::shared_ptr<const std::vector<uint8_t>> m_body;
+    int m_channels;
+    int64_t m_total, m_pos = 0;
+    std::unique_ptr<char[]> m_arena;  // not cleared: the decoder writes before it reads
+    stb_vorbis* m_v = nullptr;
+    float** m_frame = nullptr;
+    int m_have = 0, m_used = 0;
+    bool m_ended = false;
+};
+
+class VorbisStream : public SoundStream {
+public:
+    VorbisStream(std::shared_ptr<const std::vector<uint8_t>> body, const OggVorbisCheck::Stream& stream)
+        : m_body(std::move(body)), m_stream(stream) {}
+    std::unique_ptr<SoundCursor> open() const override {
+        auto c = std::make_unique<VorbisCursor>(m_body, m_stream);
+        if (!c->ok()) return nullptr;
+        return c;
+    }
+
+private:
+    std::shared_ptr<const std::vector<uint8_t>> m_body;
+    OggVorbisCheck::Stream m_stream;
+};
+
 }  // namespace
 
 bool SoundBank::isSoundBank(const uint8_t* data, size_t size) {
     return size >= 4 && std::memcmp(data, "NSND", 4) == 0;
 }
 
-bool SoundBank::load(const std::string& file, Library& library, std::string* error) {
+bool SoundBank::load(const std::string& file, Library& library, std::string* error, double streamedSeconds) {
     const RegularFile::Result in = RegularFile::read(file, MaxBankBytes);
     if (in.status != RegularFile::Status::Read)
         return fail(error, file + ": the sound bank " + RegularFile::describe(in, MaxBankBytes));
     const auto* bytes = reinterpret_cast<const uint8_t*>(in.bytes.data());
-    if (!loadBytes(bytes, in.bytes.size(), library, error)) {
+    if (!loadBytes(bytes, in.bytes.size(), library, error, streamedSeconds)) {
         if (error) *error = file + ": " + *error;
         return false;
     }
     return true;
 }
 
-bool SoundBank::loadBytes(const uint8_t* data, size_t size, Library& library, std::string* error) {
+// The tunes run for half a minute and more and are streamed: decoded in pieces as a voice
+// plays them. Effects last a few seconds and are decoded whole when first played.
+bool SoundBank::loadBytes(const uint8_t* data, size_t size, Library& library, std::string* error, double streamedSeconds) {
     if (!isSoundBank(data, size)) return fail(error, "not a sound bank");
     Cursor c(data + 4, size - 4);
     uint32_t version = 0, count = 0;
@@ -192,7 +301,20 @@ bool SoundBank::loadBytes(const uint8_t* data, size_t size, Library& library, st
     for (auto& s : sounds) library.addSound(std::move(s));
     for (Encoded& e : encoded) {
         const std::string name = e.info.name;
-        library.addEncodedSound(std::move(e.info), [stream = e.stream, body = e.body](SoundData& out) {
+        const bool streamed = double(e.stream.frames) >= streamedSeconds * double(e.stream.sampleRate);
+        library.addEncodedSound(std::move(e.info), [stream = e.stream, body = e.body, streamed](SoundData& out) {
+            if (streamed) {
+                auto tune = std::make_shared<VorbisStream>(body, stream);
+                if (!tune->open()) {
+                    report("sound " + MessageText::shown(out.name) + " cannot be decoded (the decoder refused its headers); it plays as silence");
+                    return false;
+                }
+                out.sampleRate = stream.sampleRate;
+                out.channels = stream.channels;
+                out.streamFrames = size_t(stream.frames);
+                out.stream = std::move(tune);
+                return true;
+            }
             std::string why;
             if (decodeVorbis(body->data(), uint32_t(body->size()), stream, out, &why)) return true;
             report("sound " + MessageText::shown(out.name) + " cannot be decoded (" + why + "); it plays as silence");

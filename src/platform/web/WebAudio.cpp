@@ -196,7 +196,11 @@ int WebAudio::bufferFor(const rt::SoundData& sound) {
     if (it != m_buffers.end() && it->second.name == sound.name && it->second.frames == sound.frameCount())
         return it->second.buffer;
     Registered r{sound.name, sound.frameCount(), 0};
-    r.buffer = nest_audio_register(sound.samples.data(), int(sound.frameCount()), sound.channels, sound.sampleRate);
+    // A streamed tune is decoded whole once, into the browser's own buffer: the page plays
+    // every voice from one, and the samples here are gone when this returns.
+    const std::vector<int16_t> streamed = sound.stream ? sound.allSamples() : std::vector<int16_t>();
+    const int16_t* samples = sound.stream ? streamed.data() : sound.samples.data();
+    r.buffer = nest_audio_register(samples, int(sound.frameCount()), sound.channels, sound.sampleRate);
     m_buffers[&sound] = r;
     return r.buffer;
 }
