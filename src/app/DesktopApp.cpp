@@ -1,7 +1,10 @@
 // The desktop frame loop: events, fixed-rate ticks, and an orderly close.
 #include "app/DesktopApp.h"
 
+#include <time.h>
+
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <memory>
 #include <thread>
@@ -20,7 +23,26 @@
 #include "runtime/Report.h"
 #include "runtime/Stage.h"
 
+namespace {
+
+// With NEST_MARK_START_UP set, the moments of the start-up on the system's monotonic clock,
+// which a launcher reads too: bench/startup.sh measures the first frame from the exec.
+struct StartUpMarks {
+    bool on = std::getenv("NEST_MARK_START_UP") != nullptr;
+    void mark(const char* what) const {
+        if (!on) return;
+        timespec t{};
+        clock_gettime(CLOCK_MONOTONIC, &t);
+        std::printf("nestmum2: %s at %lld us\n", what, (long long)t.tv_sec * 1000000 + t.tv_nsec / 1000);
+        std::fflush(stdout);
+    }
+};
+
+}  // namespace
+
 int runDesktop(const CommandLine& cmd) {
+    const StartUpMarks marks;
+    marks.mark("main");
     std::string settingsFile = cmd.settingsFile.empty() ? Settings::defaultPath() : cmd.settingsFile;
     if (!settingsFile.empty()) GameSession::applySettings(settingsFile, !cmd.settingsFile.empty());
 
@@ -31,7 +53,9 @@ int runDesktop(const CommandLine& cmd) {
         return 1;
     }
     // No sound device: the game plays on silently.
+    marks.mark("window open");
     std::unique_ptr<rt::SdlAudio> audio = rt::SdlAudio::open(&error);
+    marks.mark("audio open");
     if (!audio) rt::report("no sound: " + error);
     rt::FileStore store(cmd.saveDir.empty() ? paths::userDataDir() : cmd.saveDir);
     rt::DesktopSystem system;
@@ -46,11 +70,13 @@ int runDesktop(const CommandLine& cmd) {
         rt::report("cannot load the asset pack: " + error);
         return 1;
     }
+    marks.mark("assets read");
     system.setBytes(session.assetBytes());
     // A 2x atlas is composed at 2x, so the stage stays sharp when the window scales it up.
     if (auto font = session.stage().library().font("sans"); font && !font->strikes.empty())
         session.stage().compositor().setPixelScale(int(font->strikes.front().pixelScale));
     session.start();
+    marks.mark("game started");
 
     using Clock = std::chrono::steady_clock;
     const Clock::time_point began = Clock::now();
@@ -58,6 +84,7 @@ int runDesktop(const CommandLine& cmd) {
     FixedStepClock clock(1000.0 / rt::Stage::FrameRate);
     clock.restart(nowMs(), true);  // the first frame is drawn at once
     int shown = 0;
+    bool presented = false;
     rt::Stage& stage = session.stage();
     auto sink = [&stage](rt::SdlWindow::PointerKind k, rt::Point p) {
         switch (k) {
@@ -71,6 +98,8 @@ int runDesktop(const CommandLine& cmd) {
         bool done = false;
         for (int due = clock.ticksDue(nowMs()); due > 0; --due) {
             session.tick();
+            if (!presented) marks.mark("first frame presented");
+            presented = true;
             if (cmd.frames > 0 && ++shown >= cmd.frames) { done = true; break; }
         }
         if (done) break;
