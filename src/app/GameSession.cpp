@@ -12,6 +12,7 @@
 #include "shell/Main.h"
 #include "sound/SoundGame.h"
 #include "state/DataGame.h"
+#include "ui/TargetSizes.h"
 #include "runtime/AssetPack.h"
 #include "runtime/SoundBank.h"
 
@@ -58,6 +59,7 @@ void GameSession::start() {
     m_main = main.get();
     m_main->setName("Main");
     m_stage.root().addChild(std::move(main));  // attaching runs the manager's start-up
+    ui::TargetSizes::install(m_stage);         // small buttons take a fingertip's press
 }
 
 void GameSession::close() {

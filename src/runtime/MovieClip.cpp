@@ -286,6 +286,17 @@ void MovieClip::insertTimelineChild(std::unique_ptr<DisplayObject> child, size_t
 
 // ---- bounds -------------------------------------------------------------------------
 
+bool MovieClip::hitAreaHas(Point stagePoint) const {
+    if (!m_hitArea) return false;
+    Point p = globalToLocal(stagePoint);
+    return p.x >= m_hitArea->x && p.y >= m_hitArea->y && p.x < m_hitArea->right() && p.y < m_hitArea->bottom();
+}
+
+Rect MovieClip::hitBounds() const {
+    Rect drawn = localBounds();
+    return stageMatrix().mapRect(m_hitArea ? drawn.united(*m_hitArea) : drawn);
+}
+
 Rect MovieClip::localBounds() const {
     Rect r;
     for (auto& c : m_children)

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,14 @@ public:
     void setMouseChildren(bool v) { m_mouseChildren = v; }
     bool useHandCursor() const { return m_useHandCursor; }                        // hand cursor while the pointer is over it
     void setUseHandCursor(bool v) { m_useHandCursor = v; }
+    // A rectangle of the clip's own coordinates that takes the pointer as if it were drawn
+    // there, beneath the clip's children and above what lies beneath the clip: the grown
+    // target of a small button. It draws nothing, so it changes no picture and no bounds.
+    // Tests: HitArea.*
+    void setHitArea(std::optional<Rect> area) { m_hitArea = area; }
+    const std::optional<Rect>& hitArea() const { return m_hitArea; }
+    bool hitAreaHas(Point stagePoint) const;                                      // the point lies in the hit area
+    Rect hitBounds() const;                                                       // stage rectangle of the drawing and the hit area
 
     // Timeline.
     int currentFrame() const { return m_timeline.currentFrame(); }
@@ -95,6 +104,7 @@ private:
     Timeline m_timeline;
     bool m_mouseChildren = true;
     bool m_useHandCursor = false;
+    std::optional<Rect> m_hitArea;
     bool m_constructing = false;
     std::vector<std::pair<int, std::function<void()>>> m_frameHooks;
 };

@@ -210,7 +210,7 @@ bool subtreeDrawsAt(const DisplayObject& o, Point stagePoint) {
     auto& mc = static_cast<const MovieClip&>(o);
     for (int i = mc.numChildren() - 1; i >= 0; --i)
         if (subtreeDrawsAt(*mc.getChildAt(i), stagePoint)) return true;
-    return false;
+    return mc.hitAreaHas(stagePoint);
 }
 
 // The topmost clip that takes the pointer at a point. A drawing belongs to the clip that
@@ -230,7 +230,8 @@ DisplayObject* findTarget(MovieClip& clip, Point p) {
             return &clip;
         }
     }
-    return nullptr;
+    // The hit area lies beneath the clip's children, as a clear drawing of its own would.
+    return clip.mouseEnabled() && clip.hitAreaHas(p) ? &clip : nullptr;
 }
 
 }  // namespace
@@ -280,6 +281,7 @@ void Stage::dispatchInput(const QueuedInput& in) {
         return;
     }
     m_pointer = in.at;
+    if (in.kind == QueuedInput::Down && m_held != HeldPress::Held && m_beforePress) m_beforePress();
     DisplayObject* target = hitTarget(in.at);
     updateHover(target, in.at);
     target = hitTarget(in.at);  // a hover handler may have changed the tree

@@ -101,8 +101,12 @@ public:
     // the release is dispatched after the event in progress, or at the next tick's input.
     void endHeldPress();
     bool pressHeld() const { return m_held != HeldPress::None; }
-    // Topmost mouse-enabled object whose drawing is under a stage point, or nullptr.
+    // Topmost mouse-enabled object whose drawing (or hit area) is under a stage point, or nullptr.
     DisplayObject* hitTarget(Point stagePoint) const;
+    // Work done before a press is hit-tested (not the put-down tap of a held press): the
+    // hit areas of small targets are sized there, on the tree as the player sees it, so a
+    // press and its release are judged on the same areas.
+    void setBeforePress(std::function<void()> fn) { m_beforePress = std::move(fn); }
     void setCursor(Cursor c);                       // what the game asks for; the hover chain may add the hand
     Cursor cursor() const { return m_cursor; }
 
@@ -153,6 +157,7 @@ private:
     EventDispatcher m_enterFrame;
     EventDispatcher m_tickStart;
     std::map<std::string, SymbolDef> m_classOnlySymbols;  // one empty frame for classes without a symbol
+    std::function<void()> m_beforePress;
     std::vector<DisplayObject*> m_hoverChain;       // target first, then ancestors
     DisplayObject* m_pressTarget = nullptr;
     Point m_pointer;
