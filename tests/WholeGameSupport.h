@@ -178,6 +178,9 @@ struct WholeGame : AlbumScreens {
         click("Task.oStep4");
         click("Task.oPopUp.bPlayEmpat");
         line("tick 40");
+        stepFourFromTheTray(twins);
+    }
+    void stepFourFromTheTray(bool twins) {
         GameStep4* s = GameStep4::GetInstance();
         ASSERT_TRUE(s) << "step 4 did not open";
         const int rub = 12 * DataGame::COUNTERALPHA;
