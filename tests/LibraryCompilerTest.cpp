@@ -13,8 +13,12 @@
 #include <sstream>
 
 #include "runtime/AssetPack.h"
+#include "runtime/Compositor.h"
 #include "runtime/Font.h"
 #include "runtime/LibraryFile.h"
+#include "runtime/MovieClip.h"
+#include "runtime/Shape.h"
+#include "runtime/Stage.h"
 
 extern char** environ;
 
@@ -174,6 +178,82 @@ TEST(LibraryCompiler, GoodLibraryRoundTripsIntoTheRuntime) {
     ASSERT_TRUE(st);
     EXPECT_DOUBLE_EQ(st->size, 17);
     EXPECT_TRUE(st->glyph('S') && st->glyph('0') && st->glyph(0xE9));
+}
+
+// Art the library always shows at one scale is rasterised again at that scale and drawn from
+// it texel to pixel; the shape's bounds, and snapshots at other scales, keep the art itself.
+TEST(LibraryCompiler, ArtAlwaysShownAtOneScaleIsDrawnFromARasterOfThatScale) {
+    Fixture fx("prescaled");
+    // A square of stripes two units wide: one pixel each at 0.5, which filtering would blend.
+    std::string checks;
+    for (int i = 0; i < 20; ++i)
+        checks += "<rect x=\"" + std::to_string(2 * i - 20) + "\" y=\"-20\" width=\"2\" height=\"40\" fill=\"" +
+                  (i % 2 ? "#FFCC00" : "#336699") + "\"/>";
+    fx.art("ui/square", "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"-20 -20 40 40\">" + checks + "</svg>");
+    fx.art("ui/ring", "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"-8 -8 16 16\"><rect x=\"-6\" y=\"-6\" width=\"12\" height=\"12\" fill=\"#00AA00\"/></svg>");
+    fx.lib("a.lib",
+           "symbol Mum\n  draw ui/square\n"                                    // shared art, in a symbol always at 0.5
+           "symbol Home\n  place Mum oMum x=100 y=100 scale=0.5\n  draw ui/dot x=300 y=40 scale=0.25\n"
+           "symbol Room frames=5\n  draw ui/square x=50 y=50\n  place Twice oA scale=0.5\n  place Twice oB scale=0.75\n"
+           "  place Twice oC scale=0.5 tween\n    key 5 scale=0.6\n"
+           "symbol Twice\n  draw ui/ring\n"
+           "symbol Other frames=2\n  draw ui/dot x=9 frames=1 scale=0.25\n  draw ui/dot frames=2 scale=0.25\n");
+    std::string err;
+    ASSERT_EQ(fx.compile(err), 0) << err;
+
+    rt::Stage stage;
+    std::string error;
+    ASSERT_TRUE(rt::AssetPack::load((fx.dir / "out" / "library.pack").string(), stage.library(), &error)) << error;
+    // What the compiler made: the symbol always at 0.5, the drawing always at 0.25; the ring
+    // is shown at two scales, so it has no second raster.
+    struct Case { const char* drawing; double scale; bool made; };
+    const Case cases[] = {{"ui/square", 0.5, true}, {"ui/dot", 0.25, true}, {"ui/square", 1, false},
+                          {"ui/ring", 0.5, false}, {"ui/ring", 0.75, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.drawing) + " at " + std::to_string(c.scale));
+        const rt::Drawing* base = stage.library().drawing(c.drawing);
+        ASSERT_TRUE(base);
+        const rt::Drawing* made = base->prescaledFor(c.scale);
+        ASSERT_EQ(made != nullptr, c.made);
+        if (!made) continue;
+        EXPECT_NEAR(made->pixelScale(), c.scale, 1e-12);       // whole pixels of exactly that scale
+        EXPECT_NEAR(made->srcWidth, base->srcWidth * c.scale, 1.5);
+        EXPECT_LE(made->placement.x, base->placement.x + 1e-9);  // the same art, not cut
+        EXPECT_GE(made->placement.right(), base->placement.right() - 1 / c.scale);
+    }
+
+    auto home = stage.create("Home");
+    ASSERT_TRUE(home);
+    auto* mum = static_cast<rt::MovieClip*>(home->findByPath("oMum"));
+    ASSERT_TRUE(mum && mum->numChildren() == 1);
+    auto* square = static_cast<const rt::Shape*>(mum->getChildAt(0));
+    stage.root().addChild(std::move(home));
+    const rt::Drawing* base = stage.library().drawing("ui/square");
+    const rt::Drawing* half = base->prescaledFor(0.5);
+    ASSERT_TRUE(half);
+    EXPECT_EQ(square->drawingFor(square->stageMatrix()), half);
+    EXPECT_EQ(square->localBounds(), base->placement);                       // bounds as the art's own
+    EXPECT_EQ(square->drawingFor(rt::Matrix{1, 0, 0, 1, 0, 0}), base);       // a snapshot at 1:1
+    EXPECT_EQ(square->drawingFor(rt::Matrix{0.5, 0.01, 0, 0.5, 0, 0}), base);  // turned
+    // Drawn texel to pixel: the checker columns come out unblended, two by two.
+    stage.compositor().composeWhole(stage.root());
+    const rt::Image& frame = stage.compositor().frame();
+    for (int x = 91; x < 109; ++x) {
+        SCOPED_TRACE(x);
+        const uint32_t p = frame.pixel(x, 100) | 0xFF000000u;
+        EXPECT_TRUE(p == 0xFF336699u || p == 0xFFFFCC00u) << std::hex << p;
+    }
+    // Hits follow what is drawn; bounds in the stage are the art's own at 0.5.
+    EXPECT_TRUE(square->hitsOwnDrawingAt({100.5, 100.5}));
+    EXPECT_FALSE(square->hitsOwnDrawingAt({111.5, 100.5}));
+    const rt::Rect b = square->stageBounds();
+    EXPECT_DOUBLE_EQ(b.x, 100 + base->placement.x * 0.5);
+    EXPECT_DOUBLE_EQ(b.width, base->placement.width * 0.5);
+
+    // The same art at 1 elsewhere, and a tweened child, draw from the art itself.
+    auto room = stage.create("Room");
+    ASSERT_TRUE(room);
+    EXPECT_EQ(static_cast<const rt::Shape*>(room->getChildAt(0))->artDrawing(), base);
 }
 
 TEST(LibraryCompiler, DamagedPacksAreRefusedWithTheFileNamed) {

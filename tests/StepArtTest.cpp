@@ -3,6 +3,8 @@
 // of looking wrong on screen.
 #include "GameStep2Support.h"
 
+#include <functional>
+
 #include "runtime/Compositor.h"
 #include "runtime/Shape.h"
 #include "steps/GameStep4.h"
@@ -69,6 +71,34 @@ TEST_F(StepArt, TheCuffSitsOnTheMothersArm) {
             }
     ASSERT_GT(all, 0);
     EXPECT_GE(2 * on, all) << on << " of " << all << " cuff pixels lie on the arm";
+}
+
+// The mother rests at 0.8 in her home, always: her art there is drawn from rasters made at
+// 0.8, texel to pixel, all but the head, which turns as she breathes.
+TEST_F(StepArt, TheMotherAtHomeIsDrawnFromArtOfHerScale) {
+    enter();
+    ticks(2);
+    const rt::DisplayObject* mom = runner->find(S + "oMom");
+    ASSERT_TRUE(mom);
+    int prescaled = 0, unturned = 0;
+    std::function<void(const rt::DisplayObject*)> visit = [&](const rt::DisplayObject* o) {
+        if (o->kind() == rt::DisplayKind::Shape) {
+            auto* shape = static_cast<const rt::Shape*>(o);
+            const rt::Matrix m = o->stageMatrix();
+            if (!shape->drawing() || m.b != 0 || m.c != 0) return;
+            ++unturned;
+            const rt::Drawing* d = shape->drawingFor(m);
+            if (d != shape->drawing() && d->artScale == 0.8) ++prescaled;
+            else ADD_FAILURE() << o->path() << " is drawn from " << shape->drawing()->name << " at " << m.a;
+            EXPECT_EQ(shape->localBounds(), shape->drawing()->placement) << o->path();
+        } else if (o->kind() == rt::DisplayKind::Clip) {
+            auto* c = static_cast<const rt::MovieClip*>(o);
+            for (int i = 0; i < c->numChildren(); ++i) visit(c->getChildAt(i));
+        }
+    };
+    visit(mom);
+    EXPECT_GE(unturned, 5);
+    EXPECT_EQ(prescaled, unturned);
 }
 
 // The music box's hint hand points at the play button from below and covers no button, in

@@ -3,6 +3,7 @@
 #include "runtime/AssetPack.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 
@@ -71,6 +72,19 @@ bool AssetPack::loadFromMemory(const std::vector<uint8_t>& packBytes, const Page
             if (dr.page && (dr.srcX < 1 || dr.srcY < 1 || dr.srcX + dr.srcWidth + 1 > dr.page->width ||
                             dr.srcY + dr.srcHeight + 1 > dr.page->height))
                 return fail(error, where + ": drawing " + MessageText::shown(dr.name) + " lies outside its atlas page");
+            // Art rasterised again for a scale it is always shown at (NAME@SCALE) goes with
+            // the drawing itself, which comes first.
+            if (const size_t at = dr.name.rfind('@'); at != std::string::npos) {
+                const std::string base = dr.name.substr(0, at), scale = dr.name.substr(at + 1);
+                char* end = nullptr;
+                dr.artScale = std::strtod(scale.c_str(), &end);
+                auto own = std::find_if(drawings.begin(), drawings.end(), [&](const Drawing& d) { return d.name == base; });
+                if (scale.empty() || *end || !(dr.artScale >= 1e-3 && dr.artScale <= 1e3) || own == drawings.end())
+                    return fail(error, where + ": drawing " + MessageText::shown(dr.name) + " is art for a scale of no drawing");
+                dr.name = base;
+                own->prescaled.push_back(std::move(dr));
+                continue;
+            }
             drawings.push_back(std::move(dr));
         }
         std::map<std::string, std::shared_ptr<Font>> fonts;

@@ -507,7 +507,7 @@ bool pieceItem(const Drawing& d, const Matrix& m, Item& it) {
 
 bool shapeItem(const Shape& s, const Matrix& m, Item& it) {
     it.owner = &s;
-    if (s.drawing()) return pieceItem(*s.drawing(), m, it);
+    if (s.drawing()) return pieceItem(*s.drawingFor(m), m, it);
     if (!(s.color() >> 24) || s.rect().isEmpty()) return false;
     it.kind = Item::Kind::Solid;
     it.solid = s.rect();
@@ -593,7 +593,7 @@ void collect(const DisplayObject& o, const Matrix& m, double alpha, std::vector<
 // Marks the pages of everything in the tree as used, hidden parts included.
 void keepPages(const DisplayObject& o) {
     if (o.kind() == DisplayKind::Shape) {
-        if (const Drawing* d = static_cast<const Shape&>(o).drawing(); d && d->page) AtlasPages::use(*d->page);
+        if (const Drawing* d = static_cast<const Shape&>(o).artDrawing(); d && d->page) AtlasPages::use(*d->page);
     } else if (o.kind() == DisplayKind::Text) {
         auto& tf = static_cast<const TextField&>(o);
         Stage* stage = Stage::current();

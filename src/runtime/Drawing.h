@@ -2,8 +2,10 @@
 // page with its position relative to the origin of the clip that shows it.
 #pragma once
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "runtime/AtlasPages.h"
 #include "values/Geometry.h"
@@ -17,6 +19,17 @@ struct Drawing {
     int srcX = 0, srcY = 0;             // top-left of the piece on the page, in page pixels
     int srcWidth = 0, srcHeight = 0;    // size of the piece on the page, in page pixels
     Rect placement;                     // where the piece lies in the clip's own coordinates (stage units)
+    double artScale = 1;                // the stage scale the art was rasterised for (beyond the atlas scale)
+    // The same art rasterised again for the fixed scales it is always shown at, so that it
+    // is drawn texel to pixel there (each with its artScale); bounds stay the placement above.
+    std::vector<Drawing> prescaled;
+
+    // The raster made for art always shown at `scale`, or nullptr.
+    const Drawing* prescaledFor(double scale) const {
+        for (const Drawing& d : prescaled)
+            if (std::abs(d.artScale - scale) < 1e-6 * scale) return &d;
+        return nullptr;
+    }
 
     // Scale from stage units to page pixels (1 or 2 with the atlas scale of the build).
     double pixelScale() const { return placement.width > 0 ? srcWidth / placement.width : 1.0; }

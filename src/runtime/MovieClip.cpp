@@ -14,16 +14,19 @@
 namespace rt {
 
 thread_local const SymbolDef* MovieClip::s_pendingSymbol = nullptr;
+thread_local double MovieClip::s_pendingArtScale = 1;
 
 // ---- construction -------------------------------------------------------------------
 
-MovieClip::MovieClip() : DisplayObject(DisplayKind::Clip), m_def(s_pendingSymbol), m_timeline(m_def) {
+MovieClip::MovieClip() : DisplayObject(DisplayKind::Clip), m_def(s_pendingSymbol), m_artScale(s_pendingArtScale), m_timeline(m_def) {
     s_pendingSymbol = nullptr;  // nested creations take their own
+    s_pendingArtScale = 1;
     initFromSymbol();
 }
 
-MovieClip::MovieClip(const SymbolDef* def) : DisplayObject(DisplayKind::Clip), m_def(def), m_timeline(def) {
+MovieClip::MovieClip(const SymbolDef* def) : DisplayObject(DisplayKind::Clip), m_def(def), m_artScale(s_pendingArtScale), m_timeline(def) {
     s_pendingSymbol = nullptr;
+    s_pendingArtScale = 1;
     initFromSymbol();
 }
 
@@ -248,13 +251,24 @@ void MovieClip::placeTimelineChildren(int frame) {
         }
         std::unique_ptr<DisplayObject> made;
         Stage* s = Stage::current();
+        // The scale the child is always shown at, as the compiler reckons it for its rasters.
+        const double artScale = m_artScale * def.steadyScale();
         switch (def.kind) {
         case ChildKind::Symbol:
-            if (s) made = s->create(def.ref);
+            if (s) {
+                const double outer = s_pendingArtScale;
+                s_pendingArtScale = artScale;
+                made = s->create(def.ref);
+                s_pendingArtScale = outer;
+            }
             break;
         case ChildKind::Drawing:
             if (s)
-                if (const Drawing* dr = s->library().drawing(def.ref)) made = std::make_unique<Shape>(dr);
+                if (const Drawing* dr = s->library().drawing(def.ref)) {
+                    auto shape = std::make_unique<Shape>(dr);
+                    shape->setArtScale(artScale);
+                    made = std::move(shape);
+                }
             break;
         case ChildKind::Text:
             made = std::make_unique<TextField>(def.text);

@@ -97,9 +97,14 @@ private:
 
     friend class Stage;
     static thread_local const SymbolDef* s_pendingSymbol;  // symbol Stage::create is making
+    static thread_local double s_pendingArtScale;          // art scale of the timeline child being made
     uint64_t m_bornInAdvanceOfTick = 0;                    // tick + 1 when created while clips advance
 
     const SymbolDef* m_def = nullptr;
+    // Stage units per unit of this clip wherever the library shows it, when that is one
+    // fixed scale (1 for what code makes); 0 when it changes. Its art is drawn from the
+    // rasters the compiler made for the scales this gives.
+    double m_artScale = 1;
     std::vector<std::unique_ptr<DisplayObject>> m_children;
     Timeline m_timeline;
     bool m_mouseChildren = true;

@@ -15,6 +15,13 @@ public:
     Shape(Rect rect, uint32_t color) : DisplayObject(DisplayKind::Shape), m_rect(rect), m_color(color) {}
 
     const Drawing* drawing() const { return m_drawing; }
+    // The art the timeline always shows at `scale` (stage units per unit of the shape, from
+    // the library's fixed scales): drawn from the raster made for it where one was.
+    void setArtScale(double scale) { m_artScale = scale; }
+    const Drawing* artDrawing() const;                     // what is drawn at the art scale
+    // What to draw through `frameMatrix` (shape to frame pixels): the raster made for that
+    // scale where it maps texel to pixel, else the drawing itself (pictures, snapshots).
+    const Drawing* drawingFor(const Matrix& frameMatrix) const;
     const Rect& rect() const { return m_rect; }            // solid rectangle, when there is no drawing
     uint32_t color() const { return m_color; }             // 0xAARRGGBB of the solid rectangle
     void setDrawing(const Drawing* d) {
@@ -33,6 +40,7 @@ public:
 
 private:
     const Drawing* m_drawing = nullptr;
+    double m_artScale = 0;                                 // 0: not shown at one fixed scale
     Rect m_rect;
     uint32_t m_color = 0;
 };

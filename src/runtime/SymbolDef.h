@@ -39,6 +39,16 @@ struct ChildDef {
     int line = 0;                   // source line in the library, for messages
 
     bool spans(int frame) const { return frame >= firstFrame && frame <= lastFrame; }
+    // The one scale the child is shown at relative to its parent when every keyframe gives
+    // the same positive, even scale and no turn; 0 when it changes, turns, flips or stretches.
+    // The compiler rasterises art for these scales, and the runtime picks that art by it.
+    double steadyScale() const {
+        if (keyframes.empty()) return 1;
+        const double s = keyframes.front().transform.scaleX;
+        for (const Keyframe& k : keyframes)
+            if (k.transform.scaleX != s || k.transform.scaleY != s || k.transform.rotation != 0) return 0;
+        return s > 0 ? s : 0;
+    }
     // The transform at a frame of the span, interpolating tweened keyframes.
     Transform transformAt(int frame) const {
         if (keyframes.empty()) return {};

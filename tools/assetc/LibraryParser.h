@@ -36,6 +36,7 @@ struct DrawingUse {
     std::string file;
     int line = 0;
     std::string symbol;
+    double artScale = 1;                                     // rasterised for this stage scale (see FixedScales)
 };
 
 class LibraryParser {

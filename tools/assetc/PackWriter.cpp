@@ -18,10 +18,12 @@ rt::LibraryFile libraryFile(const PackContents& pack) {
     for (size_t i = 0; i < pack.pages.size(); ++i)
         f.pages.push_back({"library-" + std::to_string(i) + ".png", pack.pages[i].width, pack.pages[i].height});
     const double s = pack.atlasScale;
+    // Art rasterised for a scale is named NAME@SCALE (FixedScales::key), after NAME itself.
     for (auto& [name, r] : pack.drawings) {
         const Piece& p = pack.drawingPieces.at(name);
+        const double k = s * r.artScale;
         f.drawings.push_back({name, p.page, p.x, p.y, r.image.width, r.image.height,
-                              {r.originX, r.originY, r.image.width / s, r.image.height / s}});
+                              {r.originX, r.originY, r.image.width / k, r.image.height / k}});
     }
     for (size_t i = 0; i < pack.strikes.size(); ++i) {
         auto& [font, st] = pack.strikes[i];

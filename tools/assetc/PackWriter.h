@@ -16,7 +16,7 @@ namespace assetc {
 struct PackContents {
     int atlasScale = 1;
     std::vector<rt::SymbolDef> symbols;
-    std::map<std::string, Raster> drawings;                  // by name
+    std::map<std::string, Raster> drawings;                  // by name, or FixedScales::key for art made for a scale
     std::map<std::string, Piece> drawingPieces;              // by name
     std::vector<std::pair<std::string, BakedStrike>> strikes;  // font name, strike
     std::vector<std::vector<Piece>> glyphPieces;             // per strike, per glyph

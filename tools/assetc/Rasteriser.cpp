@@ -101,6 +101,30 @@ bool Rasteriser::viewBox(const std::string& svg, double box[4]) {
     return box[2] > 0 && box[3] > 0 && std::isfinite(box[0]) && std::isfinite(box[1]);
 }
 
+std::string Rasteriser::withBox(const std::string& svg, const double box[4]) {
+    size_t tag = svg.find("<svg");
+    size_t end = tag == std::string::npos ? std::string::npos : svg.find('>', tag);
+    if (end == std::string::npos) return svg;
+    std::string head = svg.substr(tag, end - tag);
+    // Drop the root's own size and box, then give the new ones.
+    for (const char* attr : {"viewBox", "width", "height"}) {
+        for (size_t at = 0; (at = head.find(attr, at)) != std::string::npos;) {
+            const size_t n = std::strlen(attr);
+            const bool starts = at > 0 && std::isspace(static_cast<unsigned char>(head[at - 1]));
+            size_t eq = head.find_first_not_of(" \t\r\n", at + n);
+            if (!starts || eq == std::string::npos || head[eq] != '=') { at += n; continue; }
+            size_t q = head.find_first_of("\"'", eq);
+            size_t q2 = q == std::string::npos ? q : head.find(head[q], q + 1);
+            if (q2 == std::string::npos) break;
+            head.erase(at - 1, q2 + 1 - (at - 1));
+        }
+    }
+    char b[256];
+    std::snprintf(b, sizeof b, " width=\"%.17g\" height=\"%.17g\" viewBox=\"%.17g %.17g %.17g %.17g\"", box[2], box[3], box[0], box[1],
+                  box[2], box[3]);
+    return svg.substr(0, tag) + head + b + svg.substr(end);
+}
+
 bool readPng(const std::string& path, rt::Image& out) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
@@ -156,8 +180,19 @@ bool Rasteriser::run(const std::map<std::string, DrawingUse>& drawings, std::map
         j.name = name;
         j.use = &use;
         if (!viewBox(svg, j.box)) { errors.push_back(where(use) + "drawing '" + use.ref.file + "' has no usable viewBox"); continue; }
-        j.w = std::max(1, int(std::lround(j.box[2] * m_scale)));
-        j.h = std::max(1, int(std::lround(j.box[3] * m_scale)));
+        if (use.artScale != 1) {
+            // Whole pixels at exactly artScale per unit: the box grows to the next whole pixel,
+            // so the art keeps its place and size and is drawn texel to pixel at that scale.
+            const double k = use.artScale * m_scale;
+            j.w = std::max(1, int(std::ceil(j.box[2] * k - 1e-6)));
+            j.h = std::max(1, int(std::ceil(j.box[3] * k - 1e-6)));
+            j.box[2] = j.w / k;
+            j.box[3] = j.h / k;
+            svg = withBox(svg, j.box);
+        } else {
+            j.w = std::max(1, int(std::lround(j.box[2] * m_scale)));
+            j.h = std::max(1, int(std::lround(j.box[3] * m_scale)));
+        }
         std::string key = hex64(fnv1a(svg, fnv1a(std::to_string(j.w) + "x" + std::to_string(j.h) + "@" + std::to_string(m_scale))));
         j.svgPath = (fs::path(m_cacheDir) / (key + ".svg")).string();
         j.pngPath = (fs::path(m_cacheDir) / (key + ".png")).string();
@@ -208,8 +243,11 @@ bool Rasteriser::run(const std::map<std::string, DrawingUse>& drawings, std::map
         if (!readPng(j.pngPath, r.image)) { errors.push_back(where(*j.use) + "cannot read the rasterised '" + j.name + "'"); continue; }
         int ox = 0, oy = 0;
         trimToContent(r.image, ox, oy);
-        r.originX = j.box[0] + double(ox) / m_scale;
-        r.originY = j.box[1] + double(oy) / m_scale;
+        const double k = j.use->artScale * m_scale;
+        r.originX = j.box[0] + double(ox) / k;
+        r.originY = j.box[1] + double(oy) / k;
+        r.name = j.use->ref.name();
+        r.artScale = j.use->artScale;
         out[j.name] = std::move(r);
     }
     return errors.empty();

@@ -14,6 +14,8 @@ namespace assetc {
 struct Raster {
     rt::Image image;               // straight ARGB, trimmed; empty when the drawing shows nothing
     double originX = 0, originY = 0;  // stage position of the image's top-left corner, in the drawing's coordinates
+    std::string name;              // the drawing's name in the pack
+    double artScale = 1;           // image pixels per stage unit, over the atlas scale
 };
 
 class Rasteriser {
@@ -27,6 +29,9 @@ public:
     static std::string applyVariants(const std::string& svg, const std::vector<std::pair<const Palette*, std::string>>& variants);
     // The viewBox of the root element (x, y, width, height); false when absent or bad.
     static bool viewBox(const std::string& svg, double box[4]);
+    // The SVG with its root element's viewBox, width and height set to the box, so that it
+    // renders at exactly the pixels per unit the box and the output size give.
+    static std::string withBox(const std::string& svg, const double box[4]);
 
 private:
     std::string m_artDir, m_cacheDir;

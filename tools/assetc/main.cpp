@@ -16,6 +16,7 @@
 #include <sstream>
 
 #include "AtlasBuilder.h"
+#include "FixedScales.h"
 #include "FontBaker.h"
 #include "LibraryParser.h"
 #include "PackWriter.h"
@@ -119,8 +120,19 @@ int main(int argc, char** argv) {
     assetc::PackContents pack;
     pack.atlasScale = scale;
     pack.symbols = parser.symbols();
+    // Art always shown at one scale other than 1 is rasterised again at that scale.
+    const assetc::FixedScales fixed = assetc::findFixedScales(pack.symbols);
+    std::map<std::string, assetc::DrawingUse> rasters = parser.drawings();
+    for (auto& [name, scales] : fixed.art)
+        for (double k : scales) {
+            auto use = parser.drawings().find(name);
+            if (use == parser.drawings().end()) continue;
+            assetc::DrawingUse u = use->second;
+            u.artScale = k;
+            rasters[assetc::FixedScales::key(name, k)] = u;
+        }
     assetc::Rasteriser raster(artDir, cacheDir, scale, parser.palettes());
-    if (!raster.run(parser.drawings(), pack.drawings, errors, jobs)) {
+    if (!raster.run(rasters, pack.drawings, errors, jobs)) {
         for (auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
         return 1;
     }
@@ -141,31 +153,10 @@ int main(int argc, char** argv) {
 
     // Pages by use: drawings reached from the same set of top-level symbols (windows, clips
     // made by code) share pages, and nothing else does, so a screen decodes only pages of art
-    // it can show and the runtime frees them when it goes. Sets with little art pool their
-    // drawings on pages of their own, which keeps the number of files down. Glyphs have
-    // pages of their own.
-    std::map<std::string, const rt::SymbolDef*> byName;
-    std::set<std::string> placed;
-    for (const rt::SymbolDef& s : pack.symbols) {
-        byName[s.name] = &s;
-        for (const rt::ChildDef& c : s.children)
-            if (c.kind == rt::ChildKind::Symbol) placed.insert(c.ref);
-    }
-    std::map<std::string, std::set<std::string>> usersOf;  // drawing -> top-level symbols reaching it
-    for (const rt::SymbolDef& root : pack.symbols) {
-        if (placed.count(root.name)) continue;
-        std::set<std::string> seen;
-        std::vector<const rt::SymbolDef*> todo = {&root};
-        while (!todo.empty()) {
-            const rt::SymbolDef* s = todo.back();
-            todo.pop_back();
-            if (!seen.insert(s->name).second) continue;
-            for (const rt::ChildDef& c : s->children) {
-                if (c.kind == rt::ChildKind::Drawing) usersOf[c.ref].insert(root.name);
-                else if (c.kind == rt::ChildKind::Symbol && byName.count(c.ref)) todo.push_back(byName[c.ref]);
-            }
-        }
-    }
+    // it can show and the runtime frees them when it goes. Art made for a scale goes with the
+    // screens that show it at that scale. Sets with little art pool their drawings on pages
+    // of their own, which keeps the number of files down. Glyphs have pages of their own.
+    const std::map<std::string, std::set<std::string>>& usersOf = fixed.users;  // raster -> top-level symbols reaching it
     std::map<std::string, std::vector<std::string>> groups;  // users, one a line -> drawings
     std::map<std::string, size_t> groupArea;
     for (auto& [name, r] : pack.drawings) {
