@@ -1,6 +1,7 @@
 // Atlas pages encoded for the download: the palette form keeps the look of real art (every
 // 16 x 16 tile within a few levels, so no small picture loses its colours), keeps what
-// is transparent transparent for the pixel-exact hit tests, and a page no palette can hold
+// is transparent transparent for the pixel-exact hit tests and what is opaque opaque for
+// the compositor's copies, and a page no palette can hold
 // is written in full colour, exactly.
 #include <gtest/gtest.h>
 
@@ -21,6 +22,7 @@ namespace fs = std::filesystem;
 struct Difference {
     double mean = 0, worstTile = 0;
     int transparencyChanged = 0;
+    int opacityLost = 0;          // opaque pixels that came back translucent
 };
 
 // Per channel, colour weighted by alpha, as the compositor sees the pixels.
@@ -35,6 +37,7 @@ Difference compare(const rt::Image& a, const rt::Image& b) {
             const uint32_t p = a.pixels[i], q = b.pixels[i];
             const int pa = int(p >> 24), qa = int(q >> 24);
             d.transparencyChanged += (pa == 0) != (qa == 0);
+            d.opacityLost += pa == 255 && qa != 255;
             double e = std::abs(pa - qa);
             for (int s = 0; s <= 16; s += 8) e += std::abs(int(p >> s & 0xFF) * pa - int(q >> s & 0xFF) * qa) / 255.0;
             d.mean += e / 4;
@@ -100,6 +103,7 @@ TEST(PageEncoder, RealArtKeepsItsLookInAPalette) {
     EXPECT_LT(d.mean, 1.0);
     EXPECT_LE(d.worstTile, assetc::PageEncoding{}.maxTileError);
     EXPECT_EQ(d.transparencyChanged, 0);
+    EXPECT_EQ(d.opacityLost, 0);
     // The palette form is what makes the download small: allowed no error at all, the same
     // page keeps full colour.
     const std::vector<uint8_t> fullColour = assetc::encodePage(page, {0, 3, 0.0});

@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // Bumped whenever the bytes written for the same pixels change, so cached pages are redone.
-constexpr int EncoderVersion = 3;
+constexpr int EncoderVersion = 5;
 
 void put32(std::vector<uint8_t>& out, uint32_t v) {
     for (int s = 24; s >= 0; s -= 8) out.push_back(uint8_t(v >> s));
@@ -100,15 +100,21 @@ std::vector<double> tileErrors(const rt::Image& page, const liq_palette& palette
 }
 
 // Whether a pixel is drawn at all decides hit tests and bounds: a faint edge pixel stays
-// drawn (the nearest colour that is), and a transparent one stays transparent.
+// drawn (the nearest colour that is), and a transparent one stays transparent. An opaque
+// pixel stays opaque where the palette has an opaque colour: the compositor copies opaque
+// runs and skips what lies under an opaque piece, which a hair of translucency would undo.
 void keepCoverage(const rt::Image& page, const liq_palette& palette, std::vector<uint8_t>& indices) {
     int clear = -1;
-    for (unsigned k = 0; k < palette.count && clear < 0; ++k)
-        if (palette.entries[k].a == 0) clear = int(k);
+    bool anyOpaque = false;
+    for (unsigned k = 0; k < palette.count; ++k) {
+        if (palette.entries[k].a == 0 && clear < 0) clear = int(k);
+        anyOpaque = anyOpaque || palette.entries[k].a == 255;
+    }
     for (size_t i = 0; i < indices.size(); ++i) {
         const uint32_t v = page.pixels[i];
-        const int a = int(v >> 24);
-        if ((a == 0) == (palette.entries[indices[i]].a == 0)) continue;
+        const int a = int(v >> 24), qa = palette.entries[indices[i]].a;
+        const bool wantOpaque = a == 255 && anyOpaque;
+        if ((a == 0) == (qa == 0) && (!wantOpaque || qa == 255)) continue;
         if (a == 0) {
             if (clear >= 0) indices[i] = uint8_t(clear);
             continue;
@@ -116,7 +122,7 @@ void keepCoverage(const rt::Image& page, const liq_palette& palette, std::vector
         double best = 1e30;
         for (unsigned k = 0; k < palette.count; ++k) {
             const liq_color& q = palette.entries[k];
-            if (q.a == 0) continue;
+            if (q.a == 0 || (wantOpaque && q.a != 255)) continue;
             const double e = std::abs(a - q.a) * 4.0 + std::abs(int(v >> 16 & 0xFF) - q.r) + std::abs(int(v >> 8 & 0xFF) - q.g) +
                              std::abs(int(v & 0xFF) - q.b);
             if (e < best) { best = e; indices[i] = uint8_t(k); }
@@ -169,7 +175,10 @@ std::vector<uint8_t> encodePage(const rt::Image& page, const PageEncoding& how, 
         if (quantised) {
             liq_set_dithering_level(result, 0.0f);
             if (liq_write_remapped_image(result, image, indices.data(), indices.size()) == LIQ_OK) {
-                const liq_palette& palette = *liq_get_palette(result);
+                liq_palette palette = *liq_get_palette(result);
+                // Colours a hair short of opaque stand mostly for opaque pixels: made opaque.
+                for (unsigned k = 0; k < palette.count; ++k)
+                    if (palette.entries[k].a >= 250) palette.entries[k].a = 255;
                 keepCoverage(page, palette, indices);
                 const std::vector<double> errors = tileErrors(page, palette, indices);
                 const double worst = *std::max_element(errors.begin(), errors.end());
