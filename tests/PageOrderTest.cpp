@@ -56,4 +56,35 @@ TEST(PageOrder, TheLoadingScreenComesFirstWithAllItsArtAndEveryPageOnce) {
     EXPECT_NE(error.find("NoSuchWindow"), std::string::npos);
 }
 
+// A drawing the library always shows at one scale is drawn from the raster made for it: a
+// screen's pages are those of that raster, not of the drawing's own.
+TEST(PageOrder, AScreenFetchesTheRastersOfTheScalesItShows) {
+    rt::LibraryFile pack;
+    pack.pages = {{"own.png", 8, 8}, {"half.png", 8, 8}, {"other.png", 8, 8}};
+    pack.drawings = {{"d", 0, 1, 1, 4, 4, {0, 0, 4, 4}}, {"d@0.5", 1, 1, 1, 2, 2, {0, 0, 4, 4}}};
+    auto child = [](rt::ChildKind kind, const std::string& ref, double scale) {
+        rt::ChildDef c;
+        c.kind = kind;
+        c.ref = ref;
+        c.keyframes = {{1, rt::Transform{0, 0, scale, scale, 0, 1}, false}};
+        return c;
+    };
+    rt::SymbolDef home, mum, room;
+    home.name = "Home";
+    home.children = {child(rt::ChildKind::Symbol, "Mum", 0.5)};
+    mum.name = "Mum";
+    mum.children = {child(rt::ChildKind::Drawing, "d", 1)};
+    room.name = "Room";
+    room.children = {child(rt::ChildKind::Drawing, "d", 1)};
+    pack.symbols = {home, mum, room};
+    struct Case { const char* screen; std::vector<std::string> pages; };
+    const Case cases[] = {{"Home", {"half.png"}}, {"Room", {"own.png"}}};
+    for (const Case& c : cases) {
+        std::vector<std::string> pages;
+        std::string error;
+        ASSERT_TRUE(assetc::pageOrder(pack, {c.screen}, false, pages, error)) << error;
+        EXPECT_EQ(pages, c.pages) << c.screen;
+    }
+}
+
 }  // namespace
