@@ -8,12 +8,14 @@
 //   MemoryBench --bare          only the bare window, for 150 frames
 //   MemoryBench --window --loading   150 frames of the loading screen in the window
 //   MemoryBench --pages         each row followed by the pages decoded then
+//   MemoryBench --idle N        pages unused for N frames are freed (150 as the game has it)
 // The last column counts the pages decoded so far (again after being let go included), and
 // the line before the peak says which step of the play it came in.
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -280,6 +282,7 @@ int main(int argc, char** argv) {
         bare = bare || std::strcmp(argv[i], "--bare") == 0;
         loadingOnly = loadingOnly || std::strcmp(argv[i], "--loading") == 0;
         listPages = listPages || std::strcmp(argv[i], "--pages") == 0;
+        if (std::strcmp(argv[i], "--idle") == 0 && i + 1 < argc) rt::AtlasPages::setIdleFrames(std::atoi(argv[++i]));
     }
     const long startKb = statusKb("VmRSS:");
     std::unique_ptr<rt::DisplayPort> display;

@@ -2,7 +2,8 @@
 // several launches, with the moments between (window, audio, assets, game) as the game
 // marks them on the monotonic clock (NEST_MARK_START_UP). Needs a display: bench/startup.sh
 // runs it under Xvfb.
-//   StartupBench [RUNS]         RUNS launches of build/nestmum2 (10 by default)
+//   StartupBench [RUNS [PROGRAM...]]   RUNS launches of each PROGRAM in turn (10 of
+//                               build/nestmum2 by default), one table per program
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -25,7 +26,7 @@ long long nowUs() {
 }
 
 // One launch: the marks in microseconds after the exec, by name; empty when it failed.
-std::vector<std::pair<std::string, long long>> launch(const std::string& save) {
+std::vector<std::pair<std::string, long long>> launch(const std::string& program, const std::string& save) {
     int out[2];
     if (pipe(out) != 0) return {};
     const long long began = nowUs();
@@ -35,7 +36,7 @@ std::vector<std::pair<std::string, long long>> launch(const std::string& save) {
         close(out[0]);
         close(out[1]);
         setenv("NEST_MARK_START_UP", "1", 1);
-        execl(NEST_BINARY_DIR "/nestmum2", "nestmum2", "--frames", "1", "--save-dir", save.c_str(), (char*)nullptr);
+        execl(program.c_str(), "nestmum2", "--frames", "1", "--save-dir", save.c_str(), (char*)nullptr);
         _exit(127);
     }
     close(out[1]);
@@ -62,28 +63,36 @@ std::vector<std::pair<std::string, long long>> launch(const std::string& save) {
 
 int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
+    std::vector<std::string> programs;
+    for (int i = 2; i < argc; ++i) programs.push_back(argv[i]);
+    if (programs.empty()) programs.push_back(NEST_BINARY_DIR "/nestmum2");
     const std::filesystem::path save = std::filesystem::temp_directory_path() / ("nestmum2-startup-" + std::to_string(::getpid()));
     std::filesystem::create_directories(save);
-    std::vector<std::string> order;
-    std::map<std::string, std::vector<double>> ms;
-    for (int r = 0; r < runs; ++r) {
-        auto marks = launch(save.string());
-        if (marks.empty() || marks.back().first != "first frame presented") {
-            std::fprintf(stderr, "StartupBench: launch %d showed no frame\n", r + 1);
-            std::filesystem::remove_all(save);
-            return 1;
+    // Launches alternate between the programs, so that a load on the machine falls on each alike.
+    std::vector<std::vector<std::string>> order(programs.size());
+    std::vector<std::map<std::string, std::vector<double>>> ms(programs.size());
+    for (int r = 0; r < runs; ++r)
+        for (size_t p = 0; p < programs.size(); ++p) {
+            auto marks = launch(programs[p], save.string());
+            if (marks.empty() || marks.back().first != "first frame presented") {
+                std::fprintf(stderr, "StartupBench: launch %d of %s showed no frame\n", r + 1, programs[p].c_str());
+                std::filesystem::remove_all(save);
+                return 1;
+            }
+            for (auto& [name, us] : marks) {
+                if (!ms[p].count(name)) order[p].push_back(name);
+                ms[p][name].push_back(double(us) / 1000.0);
+            }
         }
-        for (auto& [name, us] : marks) {
-            if (!ms.count(name)) order.push_back(name);
-            ms[name].push_back(double(us) / 1000.0);
-        }
-    }
     std::filesystem::remove_all(save);
-    std::printf("desktop start-up over %d launches, ms after the exec\n%-24s %8s %8s %8s\n", runs, "moment", "min", "median", "max");
-    for (const std::string& name : order) {
-        std::vector<double>& v = ms[name];
-        std::sort(v.begin(), v.end());
-        std::printf("%-24s %8.1f %8.1f %8.1f\n", name.c_str(), v.front(), v[v.size() / 2], v.back());
+    for (size_t p = 0; p < programs.size(); ++p) {
+        std::printf("%s: desktop start-up over %d launches, ms after the exec\n%-24s %8s %8s %8s\n", programs[p].c_str(), runs, "moment",
+                    "min", "median", "max");
+        for (const std::string& name : order[p]) {
+            std::vector<double>& v = ms[p][name];
+            std::sort(v.begin(), v.end());
+            std::printf("%-24s %8.1f %8.1f %8.1f\n", name.c_str(), v.front(), v[v.size() / 2], v.back());
+        }
     }
     return 0;
 }
