@@ -117,7 +117,7 @@ TEST(PixelMath, VectorRowsMatchThePlainFormulas) {
 }
 
 // A sprite's row in one pass: stretches of opaque, clear and soft pixels of any length, each
-// pixel as over() puts it down, the groups stored or skipped whole included.
+// pixel as over() puts it down, the groups stored or skipped whole included; and a fill.
 TEST(PixelMath, MixedRowsMatchOverPixelByPixel) {
     std::mt19937 rng(7);
     for (int n = 0; n < 4000; ++n) {
@@ -128,6 +128,11 @@ TEST(PixelMath, MixedRowsMatchOverPixelByPixel) {
         for (int i = 0; i < count; ++i) want[i] = rt::px::over(want[i], src[i]);
         rt::px::overMixedRow(dst, src, count);
         for (int i = 0; i < 40; ++i) ASSERT_EQ(dst[i], want[i]) << "pixel " << i << " of " << count;
+        // A translucent fill of the same row.
+        const uint32_t fill = randomPixel(rng);
+        for (int i = 0; i < count; ++i) want[i] = rt::px::over(want[i], fill);
+        rt::px::overSolidRow(dst, fill, count);
+        for (int i = 0; i < 40; ++i) ASSERT_EQ(dst[i], want[i]) << "filled, pixel " << i << " of " << count;
     }
 }
 

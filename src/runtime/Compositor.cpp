@@ -35,7 +35,6 @@ namespace {
 using px::lerp256;
 using px::mul255;
 using px::mul256;
-using px::over;
 using px::premultiply;
 
 struct Target {
@@ -314,8 +313,7 @@ void drawItem(const Target& t, const Item& it, const IRect& clip) {
             rowSpan(it, y, area, from, to);
             uint32_t* row = t.px + size_t(y) * size_t(t.width);
             if ((src >> 24) == 255) px::fillRow(row + from, src, to - from);
-            else
-                for (int x = from; x < to; ++x) row[x] = over(row[x], src);
+            else px::overSolidRow(row + from, src, to - from);
         }
         return;
     }

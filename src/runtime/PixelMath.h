@@ -139,6 +139,19 @@ inline void overRow(uint32_t* dst, const uint32_t* src, int n) {
     for (; i < n; ++i) dst[i] = over(dst[i], src[i]);
 }
 
+// dst[i] = over(dst[i], s) for n pixels: a translucent fill (a modal popup's sheet, a fade).
+inline void overSolidRow(uint32_t* dst, uint32_t s, int n) {
+    int i = 0;
+#ifdef RT_PIXEL_SSE2
+    const __m128i src = _mm_set1_epi32(int(s));
+    for (; i + 4 <= n; i += 4) {
+        __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), sse2::overPacked(d, src));
+    }
+#endif
+    for (; i < n; ++i) dst[i] = over(dst[i], s);
+}
+
 // The same for a row of art whose coverage changes along it (opaque insides, soft edges,
 // holes): eight pixels all opaque are stored as they are, and four all opaque stored or
 // four all clear left, without reading the target. One pass over a sprite's row is faster
