@@ -118,3 +118,35 @@ TEST(PagesOnDisk, APageThatCannotBeDecodedIsSaidOnceAndDrawsNothing) {
     EXPECT_EQ(said.lines, std::vector<std::string>{"atlas page page.png cannot be decoded; its art is not drawn"});
     EXPECT_TRUE(comp.frame().pixels == rt::Compositor(rt::Stage::Width, rt::Stage::Height).frame().pixels);
 }
+
+// The web build hands the loading screen's pages over decoded by the browser, whose decoder
+// keeps the colour of a fully transparent pixel: the page must hold exactly what decoding
+// its PNG here gives, and refuse pixels of another size or for a page that has none waiting.
+TEST(PagesDecodedElsewhere, APageComesResidentAsIfDecodedHere) {
+    rt::Image art(64, 72);
+    uint32_t noise = 7;
+    for (uint32_t& p : art.pixels) p = (noise = noise * 1103515245u + 12345u) >> 1;  // every alpha
+    std::vector<uint8_t> png;
+    ASSERT_TRUE(rt::encodePng(art, png));
+    rt::Image here;
+    ASSERT_TRUE(rt::decodePng(png.data(), png.size(), here));
+    rt::premultiplyImage(here);
+
+    std::shared_ptr<const rt::Image> page = rt::AtlasPages::add(64, 72, png, "decoded-elsewhere.png");
+    rt::Image browser = art;  // straight, transparent pixels keeping their colour
+    EXPECT_FALSE(rt::AtlasPages::supplyDecoded("decoded-elsewhere.png", rt::Image(64, 71))) << "pixels of another size";
+    EXPECT_FALSE(rt::AtlasPages::supplyDecoded("no-such-page.png", browser));
+    EXPECT_TRUE(page->pixels.empty());
+    ASSERT_TRUE(rt::AtlasPages::supplyDecoded("decoded-elsewhere.png", browser));
+    EXPECT_TRUE(page->pixels == here.pixels);
+    EXPECT_FALSE(rt::AtlasPages::supplyDecoded("decoded-elsewhere.png", browser)) << "a page decoded twice";
+
+    // Freed when idle, it is decoded again from its PNG, to the same pixels.
+    rt::AtlasPages::setIdleFrames(1);
+    rt::AtlasPages::endFrame();
+    rt::AtlasPages::endFrame();
+    rt::AtlasPages::setIdleFrames(150);
+    EXPECT_TRUE(page->pixels.empty());
+    ASSERT_TRUE(rt::AtlasPages::use(*page));
+    EXPECT_TRUE(page->pixels == here.pixels);
+}

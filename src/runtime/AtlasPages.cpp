@@ -112,6 +112,22 @@ bool AtlasPages::supply(const std::string& name, std::vector<uint8_t> png) {
     return false;
 }
 
+bool AtlasPages::supplyDecoded(const std::string& name, Image straight) {
+    Registry& r = registry();
+    for (auto& [key, e] : r.pages) {
+        std::shared_ptr<Image> p = e.page.lock();
+        if (!p || e.name != name || e.png.empty() || e.failed || !p->pixels.empty()) continue;
+        if (straight.width != p->width || straight.height != p->height ||
+            straight.pixels.size() != size_t(p->width) * size_t(p->height))
+            return false;
+        premultiplyImage(straight);
+        p->pixels = std::move(straight.pixels);
+        e.lastUse = r.frame;
+        return true;
+    }
+    return false;
+}
+
 void AtlasPages::endFrame() {
     Registry& r = registry();
     ++r.frame;

@@ -23,6 +23,12 @@ public:
     // The PNG bytes of a page registered without them, by its name. False when no page of
     // that name waits, or the bytes are no PNG of the page's size.
     static bool supply(const std::string& name, std::vector<uint8_t> png);
+    // The pixels of a registered page decoded elsewhere (the browser decodes the loading
+    // screen's pages while the program loads), straight alpha as decodePng gives them: the
+    // page is resident at once, premultiplied as if decoded here, and is decoded from its
+    // PNG again should it be freed. False when no undecoded page of that name and size has
+    // its PNG bytes.
+    static bool supplyDecoded(const std::string& name, Image straight);
     // Makes the page's pixels present and counts it as used now. False when it cannot be
     // decoded (said once, through rt::report); the page then draws nothing.
     static bool use(const Image& page);
