@@ -37,7 +37,7 @@ const allGzip = sum(sizes, 'gzip');
 
 const browser = await launch();
 const firstFrame = [];
-const milestones = ['nest-main', 'nest-boot-files', 'nest-library', 'nest-first-frame'];
+const milestones = ['nest-code', 'nest-main', 'nest-boot-files', 'nest-library', 'nest-first-frame'];
 const steps = Object.fromEntries(milestones.map(m => [m, []]));
 for (let i = 0; i < runs; ++i) {
   const ctx = await browser.newContext({ viewport: { width: 800, height: 600 } });

@@ -45,6 +45,7 @@ namespace {
 void mark(const char* name) { nest_mark(name); }
 
 constexpr double TickMs = 1000.0 / rt::Stage::FrameRate;
+constexpr double InstallBudgetMs = 6;  // of a frame's time, for streamed files going in
 
 std::string statusLine(const std::string& recordNotice) { return "Your saved game: " + recordNotice + "."; }
 
@@ -81,12 +82,12 @@ public:
 
 private:
     bool start();
-    int fileIndex(const std::string& name) const;
-    bool installLibrary();
+    bool installLibrary(GameSession& session);
     bool install(int pack);
     void applySettings(const std::string& siteText);
     std::string withOptions(const std::string& siteText) const;
     void installStreamedPacks();
+    void runDueTicks();
     void pointer(web::PointerKind kind, double x, double y);
     void key(rt::KeyPress k);
     void setHidden(bool hidden);
@@ -104,7 +105,8 @@ private:
     web::WebSystem m_system;
     web::WebPointer m_pointer;
     web::WebKeys m_keys;
-    std::unique_ptr<GameSession> m_session;
+    std::unique_ptr<GameSession> m_pending;  // made, its library in, not started yet
+    std::unique_ptr<GameSession> m_session;  // the game, once started
     std::string m_shownNotice;  // the record's notice already on the page
     std::string m_shownReport;  // the latest reported line on the page
     bool m_silent = false;      // the page says the game plays without sound
@@ -130,20 +132,25 @@ uint64_t seedFromAddress(const std::string& href) {
 
 // The boot files (the library and its atlas pages: what the loading screen draws) and the
 // settings are in before the first tick, so the loading screen is whole from its first frame.
+// The library goes in while the page is still asking whether this copy holds the save: the
+// game starts, and opens its record, once it knows.
 bool WebApp::start() {
     std::string failure = m_packs.failure();
     if (!failure.empty()) {
         fail(failure);
         return false;
     }
-    auto settings = m_page.settingsText();
-    // The record is opened only once the page knows whether it holds the save.
-    if (!settings || !m_packs.bootComplete() || !m_store.claimSettled()) return false;
-    applySettings(*settings);
-    m_session = std::make_unique<GameSession>(platform(), seedFromAddress(m_system.loaderUrl()));
-    mark("nest-boot-files");
-    if (!installLibrary()) return false;
-    mark("nest-library");
+    if (!m_pending) {
+        auto settings = m_page.settingsText();
+        if (!settings || !m_packs.bootComplete()) return false;
+        applySettings(*settings);
+        m_pending = std::make_unique<GameSession>(platform(), seedFromAddress(m_system.loaderUrl()));
+        mark("nest-boot-files");
+        if (!installLibrary(*m_pending)) return false;
+        mark("nest-library");
+    }
+    if (!m_store.claimSettled()) return false;
+    m_session = std::move(m_pending);
     m_session->start();
     if (int sound = m_page.soundOption(); sound >= 0) SoundButton::setGameMuted(sound == 0);
     showRecordNotice();
@@ -151,42 +158,40 @@ bool WebApp::start() {
     return true;
 }
 
-int WebApp::fileIndex(const std::string& name) const {
-    for (int i = 0; i < m_packs.count(); ++i)
-        if (m_packs.url(i) == name) return i;
-    return -1;
-}
-
 // The library names its atlas pages. Those of the loading screen have come with it;
 // the others are left to come and draw nothing until they do (the loading screen never
 // shows them, and waits for everything before it lets the game go on).
-bool WebApp::installLibrary() {
-    int library = fileIndex("library.pack");
+bool WebApp::installLibrary(GameSession& session) {
+    int library = m_packs.indexOf("library.pack");
     if (library < 0) {
         fail("the page lists no library.pack");
         return false;
     }
     std::vector<uint8_t> bytes = m_packs.take(library);
     auto readPage = [this](const std::string& page) -> std::optional<std::vector<uint8_t>> {
-        int i = fileIndex(page);
+        int i = m_packs.indexOf(page);
         if (i < 0) return std::nullopt;
         if (!m_packs.isBoot(i)) return std::vector<uint8_t>{};
         return m_packs.take(i);
     };
     std::string error;
-    if (!rt::AssetPack::loadFromMemory(bytes, readPage, m_session->stage().library(), &error)) {
+    if (!rt::AssetPack::loadFromMemory(bytes, readPage, session.stage().library(), &error)) {
         fail(error);
         return false;
     }
-    for (int i = 0; i < m_packs.count(); ++i)
-        if (m_packs.isBoot(i)) m_packs.markInstalled(i);
+    // Pages the browser has decoded already are resident from the start.
+    for (int i = 0; i < m_packs.count(); ++i) {
+        if (!m_packs.isBoot(i)) continue;
+        if (rt::Image pixels; m_packs.takeDecoded(i, pixels)) rt::AtlasPages::supplyDecoded(m_packs.url(i), std::move(pixels));
+        m_packs.markInstalled(i);
+    }
     return true;
 }
 
 // A streamed file goes into the library between two ticks: an atlas page to the art that
 // waits for it, the sound bank into the library's sounds.
 bool WebApp::install(int i) {
-    std::string name = m_packs.url(i);
+    const std::string name = m_packs.url(i);
     std::vector<uint8_t> bytes = m_packs.take(i);
     std::string error;
     if (rt::SoundBank::isSoundBank(bytes.data(), bytes.size())) {
@@ -229,15 +234,21 @@ void WebApp::applySettings(const std::string& siteText) {
 }
 
 // Packs that finish streaming go into the library between ticks; only then do their bytes
-// count as loaded, which is what lets the loading screen go on.
+// count as loaded, which is what lets the loading screen go on. A sound bank takes a while
+// to check, so a frame installs what fits in a few milliseconds (at least one) and leaves
+// the rest to the next: the loading screen keeps moving while they go in.
 void WebApp::installStreamedPacks() {
     std::string failure = m_packs.failure();
     if (!failure.empty()) {
         fail(failure);
         return;
     }
-    for (int i = 0; i < m_packs.count(); ++i)
-        if (!m_packs.isBoot(i) && m_packs.isComplete(i) && !m_packs.isInstalled(i) && !install(i)) return;
+    const double until = emscripten_get_now() + InstallBudgetMs;
+    for (int i = 0; i < m_packs.count(); ++i) {
+        if (m_packs.isBoot(i) || !m_packs.isComplete(i) || m_packs.isInstalled(i)) continue;
+        if (!install(i)) return;
+        if (emscripten_get_now() >= until) return;
+    }
 }
 
 void WebApp::pointer(web::PointerKind kind, double x, double y) {
@@ -303,10 +314,16 @@ void WebApp::heard(const std::string& line) {
 
 void WebApp::frame() {
     if (m_failed || m_closed) return;
-    if (!m_session && !start()) return;
+    const bool starting = !m_session;
+    if (starting && !start()) return;
     if (m_failed) return;
-    if (!m_packs.allInstalled()) installStreamedPacks();
-    if (m_failed) return;
+    runDueTicks();
+    // Streamed files go in after the frame's ticks, and not at all in the frame that
+    // starts the game: its first picture reaches the screen before any of that work.
+    if (!starting && !m_failed && !m_closed && !m_packs.allInstalled()) installStreamedPacks();
+}
+
+void WebApp::runDueTicks() {
     double now = emscripten_get_now();
     if (m_system.exitRequested()) {
         // A page cannot close itself: the game ends, its record written, and says so.

@@ -37,11 +37,45 @@ EM_JS(void, nest_pack_copy, (int i, uint8_t* out), {
     p.chunks = [];
 });
 
+// The decoded pixels' size, or 0 when the page has none.
+EM_JS(int, nest_pack_decoded_size, (int i, int which), {
+    var d = Module['nest'].packs[i].decoded;
+    return d ? (which === 0 ? d.width : d.height) : 0;
+});
+
+// Into OUT as 0xAARRGGBB words in memory order (bytes B, G, R, A), from the browser's layout.
+EM_JS(void, nest_pack_decoded_copy, (int i, uint8_t* out), {
+    var p = Module['nest'].packs[i];
+    var d = p.decoded;
+    p.decoded = null;
+    var row = d.width * 4;
+    for (var y = 0; y < d.height; ++y) {
+        var src = d.pixels.subarray(d.offset + y * d.stride, d.offset + y * d.stride + row);
+        var dst = out + y * row;
+        HEAPU8.set(src, dst);
+        if (d.layout === 1) continue;
+        for (var x = 0; x < row; x += 4) {
+            if (d.layout >= 3) {
+                var r = HEAPU8[dst + x];
+                HEAPU8[dst + x] = HEAPU8[dst + x + 2];
+                HEAPU8[dst + x + 2] = r;
+            }
+            if (d.layout === 2 || d.layout === 4) HEAPU8[dst + x + 3] = 255;
+        }
+    }
+});
+
 namespace web {
 
-WebPackStream::WebPackStream() : m_installed(size_t(nest_packs_count()), false) {}
+WebPackStream::WebPackStream() : m_installed(size_t(nest_packs_count()), false) {
+    for (int i = 0; i < count(); ++i) m_urls.push_back(ownedText(nest_pack_text(i, 0)));
+}
 
-std::string WebPackStream::url(int i) const { return ownedText(nest_pack_text(i, 0)); }
+int WebPackStream::indexOf(const std::string& url) const {
+    for (size_t i = 0; i < m_urls.size(); ++i)
+        if (m_urls[i] == url) return int(i);
+    return -1;
+}
 bool WebPackStream::isBoot(int i) const { return nest_pack_flag(i, 0) != 0; }
 bool WebPackStream::isComplete(int i) const { return nest_pack_flag(i, 1) != 0; }
 std::string WebPackStream::failure() const { return ownedText(nest_pack_text(0, 1)); }
@@ -56,6 +90,14 @@ std::vector<uint8_t> WebPackStream::take(int i) {
     std::vector<uint8_t> bytes(size_t(nest_pack_bytes(i, 0)));
     nest_pack_copy(i, bytes.data());
     return bytes;
+}
+
+bool WebPackStream::takeDecoded(int i, rt::Image& out) {
+    const int w = nest_pack_decoded_size(i, 0), h = nest_pack_decoded_size(i, 1);
+    if (w <= 0 || h <= 0) return false;
+    out = rt::Image(w, h);
+    nest_pack_decoded_copy(i, reinterpret_cast<uint8_t*>(out.pixels.data()));
+    return true;
 }
 
 void WebPackStream::markInstalled(int i) { m_installed[size_t(i)] = true; }

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "values/Image.h"
+
 namespace web {
 
 class WebPackStream {
@@ -15,7 +17,8 @@ public:
     WebPackStream();
 
     int count() const { return int(m_installed.size()); }
-    std::string url(int i) const;
+    const std::string& url(int i) const { return m_urls[size_t(i)]; }
+    int indexOf(const std::string& url) const;  // -1 when the page lists no such file
     bool isBoot(int i) const;
     bool isComplete(int i) const;           // every byte has arrived
     bool bootComplete() const;              // every boot pack has arrived
@@ -23,6 +26,9 @@ public:
 
     // The bytes of a complete pack, handed over once; the page lets go of its copy.
     std::vector<uint8_t> take(int i);
+    // The pixels the browser decoded a boot page to (straight 0xAARRGGBB), handed over once;
+    // false when it did not decode it.
+    bool takeDecoded(int i, rt::Image& out);
     // The pack is in the library. Until then its last byte does not count as loaded, so
     // the game never sees the download done before it can use what came.
     void markInstalled(int i);
@@ -33,6 +39,7 @@ public:
     uint64_t totalBytes() const;
 
 private:
+    std::vector<std::string> m_urls;         // read once: the list never changes
     std::vector<bool> m_installed;
 };
 

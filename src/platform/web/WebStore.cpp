@@ -55,48 +55,11 @@ EM_JS(char*, nest_store_quarantine, (const char* name), {
     return out;
 });
 
-// The page's hold on the save, asked for as the program starts: Module.nestClaim.state is
-// 0 while the answer is out, 1 held, 2 held by another page. With Web Locks the lock is
-// asked for without waiting and kept for the page's life (the system lets go of it when
-// the page goes). Without them, the page writes its id under "KEY.writer" and looks again
-// a moment later: a page that holds the save answers every such claim through the storage
-// event by writing its own id back, and a claim nobody answers (the holder has gone)
-// stands. A page that finds another id there later, as when it returns from the
-// back/forward cache, has lost its hold and writes nothing more.
+// The page's hold on the save (see web/index.html, which asks for it as it loads, so that
+// the answer is in when the program opens the record): Module.nestClaim.state is 0 while
+// the answer is out, 1 held, 2 held by another page, and mode says how it was asked for.
 EM_JS(void, nest_store_claim_start, (const char* name), {
-    var key = UTF8ToString(name);
-    var claim = Module['nestClaim'] = { state: 0, mode: "" };
-    var settle = function(state) { if (claim.state === 0) claim.state = state; };
-    var byStorage = function() {
-        claim.mode = 'storage';
-        var s = null;
-        try { s = window.localStorage; } catch (e) {}
-        if (!s) { settle(1); return; }  // no storage: nothing to keep apart
-        var writerKey = key + '.writer';
-        var me = Date.now().toString(36) + '-' + Math.random().toString(36).slice(2);
-        claim.mine = function() { try { return s.getItem(writerKey) === me; } catch (e) { return false; } };
-        window.addEventListener('storage', function(e) {
-            if (e.key === writerKey && claim.state === 1 && e.newValue !== me) {
-                try { s.setItem(writerKey, me); } catch (x) {}
-            }
-        });
-        try { s.setItem(writerKey, me); } catch (e) { settle(1); return; }
-        setTimeout(function() { settle(claim.mine() ? 1 : 2); }, 400);
-    };
-    try {
-        if (navigator.locks && typeof navigator.locks.request === 'function') {
-            claim.mode = 'lock';
-            navigator.locks.request('nestmum2 save ' + key, { ifAvailable: true }, function(lock) {
-                if (!lock) { settle(2); return; }
-                settle(1);
-                return new Promise(function() {});
-            }).catch(function() { if (claim.state === 0) byStorage(); });
-        } else {
-            byStorage();
-        }
-    } catch (e) {
-        byStorage();
-    }
+    Module['nestClaim'] = Module['nest'].claimSave(UTF8ToString(name));
 });
 
 EM_JS(int, nest_store_claim_state, (), {
