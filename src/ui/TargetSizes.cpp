@@ -42,17 +42,16 @@ bool reachable(const rt::Stage& stage, rt::MovieClip& clip, const rt::Rect& draw
     return false;
 }
 
-// The art grown to the smallest target about its centre, kept on the stage.
+// The art grown about its centre by a fingertip's slack, and to the smallest target, kept
+// on the stage.
 rt::Rect wanted(const rt::Rect& d) {
     rt::Rect w = d;
-    if (w.width < TargetSizes::MinSide) {
-        w.x -= (TargetSizes::MinSide - w.width) / 2;
-        w.width = TargetSizes::MinSide;
-    }
-    if (w.height < TargetSizes::MinSide) {
-        w.y -= (TargetSizes::MinSide - w.height) / 2;
-        w.height = TargetSizes::MinSide;
-    }
+    const double width = std::max(TargetSizes::MinSide, d.width + 2 * TargetSizes::Slack);
+    const double height = std::max(TargetSizes::MinSide, d.height + 2 * TargetSizes::Slack);
+    w.x -= (width - w.width) / 2;
+    w.width = width;
+    w.y -= (height - w.height) / 2;
+    w.height = height;
     w.x = std::clamp(w.x, std::min(d.x, kStage.x), std::max(d.right(), kStage.right()) - w.width);
     w.y = std::clamp(w.y, std::min(d.y, kStage.y), std::max(d.bottom(), kStage.bottom()) - w.height);
     return w;

@@ -1,7 +1,8 @@
 // Small targets made easy to hit. Every clip that takes a bound click or press and can be
-// hit now, drawn narrower or lower than a fingertip's target, gets a clear hit area around
-// its art (MovieClip::setHitArea): that size where nothing else takes the pointer, and only
-// up to the midpoint towards a neighbour that would be covered. The art stays as it is.
+// hit now, drawn under WholeRect either way, gets a clear hit area (MovieClip::setHitArea):
+// its whole rectangle and a little more, grown to a fingertip's target where nothing else
+// takes the pointer, and only up to the midpoint towards a neighbour that would be covered.
+// The art stays as it is.
 // Sized before every press, on the tree as the player sees it (Stage::setBeforePress).
 #pragma once
 #include <vector>
@@ -19,6 +20,7 @@ public:
     static constexpr double PhoneScale = 390.0 / 600.0;
     static constexpr double MinSide = 68;
     static constexpr double WholeRect = 100; // a button narrower or lower than this takes its whole rectangle
+    static constexpr double Slack = 6;       // and a press this far beyond it on every side, room allowing
 
     struct Target {
         rt::MovieClip* clip = nullptr;
