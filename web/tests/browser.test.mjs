@@ -11,6 +11,8 @@ import {
 } from './harness.mjs';
 import { saveTests } from './save.mjs';
 import { wholeGameTests } from './whole-game.mjs';
+import { settingsOnTests } from './settings-on.mjs';
+import { targetTests } from './targets.mjs';
 import { installableTests } from './installable.mjs';
 import { pictureTests } from './picture.mjs';
 
@@ -566,7 +568,7 @@ const tests = [
 ];
 
 tests.push(...saveTests);
-tests.push(...wholeGameTests, ...installableTests, ...pictureTests);
+tests.push(...wholeGameTests, ...settingsOnTests, ...targetTests, ...installableTests, ...pictureTests);
 
 const base = process.argv[2];
 if (!base) {

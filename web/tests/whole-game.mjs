@@ -9,14 +9,14 @@ import {
 const RECORD = 'Nestmum2SO';
 const has = (path) => (d) => nodeAt(d, path) !== null;
 
-function centreOf(d, path) {
+export function centreOf(d, path) {
   const n = nodeAt(d, path);
   if (!n) throw new Error(`nothing at ${path}`);
   const [x, y, w, h] = n.bounds;
   return { x: x + w / 2, y: y + h / 2 };
 }
 
-async function moveTo(page, x, y) {
+export async function moveTo(page, x, y) {
   const p = await pagePoint(page, x, y);
   await page.mouse.move(p.x, p.y);
 }
@@ -35,17 +35,17 @@ export async function toTaskList(page) {
   return stepUntil(page, d => windowOf(d, 'Task') !== null && d.state === 'STATE_MENU', 'the task list', 300);
 }
 
-async function intoStep(page, n, play) {
+export async function intoStep(page, n, play) {
   await press(page, `Task.oStep${n}`);
   await press(page, `Task.oPopUp.${play}`);
   await stepUntil(page, d => windowOf(d, `GameStep${n}`) !== null && d.state === 'STATE_GAME', `step ${n}`, 300);
 }
 
-async function backToTaskList(page, what) {
+export async function backToTaskList(page, what) {
   return stepUntil(page, d => windowOf(d, 'Task') !== null && d.state === 'STATE_MENU', what, 600);
 }
 
-async function stepOne(page) {
+export async function stepOne(page) {
   await intoStep(page, 1, 'bPlaySatu');
   const box = 'GameStep1.oTabStage1.oBox.';
   for (const c of ['oSkin3', 'oTab5', 'oHAir2', 'oHairColor4', 'oTab6', 'oBaju3', 'oTab11', 'oEye2']) await clickWhen(page, box + c);
@@ -58,7 +58,7 @@ async function stepOne(page) {
 
 const momIdle = (d) => { const m = nodeAt(d, 'GameStep2.oMom'); return m && m.label === 'idle'; };
 
-async function stepTwo(page, meals) {
+export async function stepTwo(page, meals) {
   await intoStep(page, 2, 'bPlayDua');
   const s = 'GameStep2.', music = s + 'oPopUp.oBox.oBox1.', food = s + 'oPopUp.oBox.oBox2.', juice = s + 'oPopUp.oBox.oBox3.';
   const idle = () => stepUntil(page, momIdle, 'the mother idle', 600);
