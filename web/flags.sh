@@ -1,7 +1,16 @@
 # The compiler flags of the web build, shared by web/build.sh and the programs run under node
 # (the WebAssembly benchmark and tests), so that they measure and test what is shipped.
 # Sourced with $work set to the Emscripten build folder.
+# The level of the link and of the programs run under node beside the module.
 web_opt_flags="-O2 -DNDEBUG"
+# The module's own code is compiled for size: 291 KB gzip at -O2, 235 KB at -Oz. emcc turns
+# -Oz into clang's -Oz with -fno-inline-functions, which leaves every small accessor a call:
+# taken back, the module is smaller still (275 KB without). The drawing and the page and
+# sound decoders keep full speed (web_fast_flags on web_fast_sources, 22 KB of the module),
+# which the drawing benchmark's wasm/native ratio watches.
+web_size_flags="-Oz -finline-functions"
+web_fast_flags="-O2 -finline-functions"
+web_fast_sources="src/runtime/Compositor.cpp;src/runtime/AtlasPages.cpp;src/values/ImageCodec.cpp;src/runtime/SoundBank.cpp"
 # The pixel paths' SSE2 forms become WebAssembly SIMD: the same numbers, four pixels a step.
 web_simd_flags="-msimd128 -msse2"
 # WebAssembly's own exceptions: a module a tenth smaller than with exceptions emulated in
