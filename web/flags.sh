@@ -3,11 +3,11 @@
 # Sourced with $work set to the Emscripten build folder.
 # The level of the link and of the programs run under node beside the module.
 web_opt_flags="-O2 -DNDEBUG"
-# The module's own code is compiled for size: 291 KB gzip at -O2, 235 KB at -Oz. emcc turns
-# -Oz into clang's -Oz with -fno-inline-functions, which leaves every small accessor a call:
-# taken back, the module is smaller still (275 KB without). The drawing and the page and
-# sound decoders keep full speed (web_fast_flags on web_fast_sources, 22 KB of the module),
-# which the drawing benchmark's wasm/native ratio watches.
+# The module's own code is compiled for size. The module and its script as served: 310 KB gzip
+# all at -O2; 275 KB at -Oz, to which emcc adds -fno-inline-functions, leaving every small
+# accessor a call; 257 KB with that taken back. The drawing and the page and sound decoders
+# keep full speed (web_fast_flags on web_fast_sources: 22 KB of it), which the drawing
+# benchmark's wasm/native ratio watches.
 web_size_flags="-Oz -finline-functions"
 web_fast_flags="-O2 -finline-functions"
 web_fast_sources="src/runtime/Compositor.cpp;src/runtime/AtlasPages.cpp;src/values/ImageCodec.cpp;src/runtime/SoundBank.cpp"

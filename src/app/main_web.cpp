@@ -12,6 +12,7 @@
 #include <vector>
 
 #include <emscripten.h>
+#include <emscripten/html5.h>
 #include <nlohmann/json.hpp>
 
 #include "app/FixedStepClock.h"
@@ -427,6 +428,11 @@ int main() {
     g_app = &app;
     g_debug = app.debug();
     SoundManager::journalEnabled = g_debug;  // the dump lists the sounds only for tests
-    emscripten_set_main_loop([] { g_app->frame(); }, 0, false);
+    // The browser's animation frames straight, not emscripten's main loop, whose library was
+    // nearly a third of the module's script.
+    emscripten_request_animation_frame_loop([](double, void*) -> EM_BOOL {
+        g_app->frame();
+        return EM_TRUE;
+    }, nullptr);
     return 0;
 }

@@ -2,6 +2,7 @@
 #include "platform/PicturesFolder.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -111,8 +112,11 @@ std::string PicturesFolder::locate(std::string* error) {
 std::string PicturesFolder::stampedName(const std::string& base, std::time_t when) {
     std::tm t{};
     localtime_r(&when, &t);
-    char stamp[32];
-    if (std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H-%M-%S", &t) == 0) return base;
+    // Formatted by hand rather than by strftime, whose web form alone is 2 KB of the page's
+    // script as served.
+    char stamp[64];
+    std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d %02d-%02d-%02d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday,
+                  t.tm_hour, t.tm_min, t.tm_sec);
     return base + " " + stamp;
 }
 
