@@ -512,3 +512,55 @@ TEST(Compositor, KeptRastersDrawTheSamePixels) {
     inc.setKeepsRasters(false);
     EXPECT_EQ(inc.keptRasters(), 0);
 }
+
+// Under a piece that changes every frame (a pulsing glow), the tiles keep the composite of the
+// pieces beneath it; whatever happens to those pieces, the frame equals a fresh whole one.
+TEST(Compositor, KeptBackdropsFollowThePiecesUnderThem) {
+    rt::Stage stage;
+    FixtureAtlas atlas;
+    rt::Drawing soft = atlas.add("soft", {{0x40FF0000, 0x80FF0000, 0x40FF0000}, {0x80FF0000, Red, 0x80FF0000}, {0x40FF0000, 0x80FF0000, 0x40FF0000}});
+    rt::Drawing tile = atlas.add("tile", solid(6, 5, 0xFF336699));
+    rt::Drawing pane = atlas.add("pane", solid(4, 4, 0x80204060));
+    stage.root().addChild(std::make_unique<rt::Shape>(rt::Rect{0, 0, 800, 600}, 0xFFEEDDCC));
+    auto add = [&](rt::Drawing* art, double x, double y, double scale) {
+        auto* o = stage.root().addChild(std::make_unique<rt::Shape>(art));
+        o->setPosition(x, y);
+        o->setScale(scale);
+        return o;
+    };
+    rt::DisplayObject* panel = add(&pane, 180, 100, 60);        // translucent, over the background
+    rt::DisplayObject* tool = add(&tile, 220, 140, 1);          // 1:1, on the panel
+    rt::DisplayObject* turned = add(&soft, 260, 200, 35);
+    turned->setRotation(17);
+    rt::DisplayObject* faded = add(&tile, 300, 120, 12.5);
+    faded->setAlpha(0.6);
+    rt::DisplayObject* glow = add(&soft, 240, 160, 40);         // changes every frame
+    rt::DisplayObject* over = add(&tile, 330, 260, 3);          // steady, above the glow
+    const std::vector<std::pair<int, std::function<void()>>> events = {
+        {6, [&] { faded->setAlpha(0.4); }},
+        {9, [&] { tool->setPosition(231, 140); }},
+        {12, [&] { turned->setRotation(18); }},
+        {15, [&] { panel->setVisible(false); }},
+        {18, [&] { panel->setVisible(true); }},
+        {21, [&] { stage.root().setChildIndex(tool, 1); }},          // below the panel now
+        {24, [&] { stage.root().addChildAt(std::make_unique<rt::Shape>(rt::Rect{200, 150, 90, 70}, 0xFF10A030), 2); }},
+        {27, [&] { faded->setScale(12.6); }},
+        {30, [&] { stage.root().removeChild(turned); }},
+        {33, [&] { over->setPosition(250, 180); }},
+    };
+    rt::Compositor inc(rt::Stage::Width, rt::Stage::Height);
+    for (int step = 0; step < 40; ++step) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        glow->setScale(40 + (step % 5) * 0.7);
+        glow->setAlpha(0.3 + (step % 3) * 0.1);
+        for (const auto& [at, change] : events)
+            if (at == step) change();
+        if (step == 36) inc.setBackground(0xFF000000);
+        inc.compose(stage.root());
+        rt::Compositor fresh(rt::Stage::Width, rt::Stage::Height);
+        fresh.setKeepsRasters(false);
+        if (step >= 36) fresh.setBackground(0xFF000000);
+        fresh.composeWhole(stage.root());
+        ASSERT_TRUE(samePixels(inc.frame(), fresh.frame()));
+    }
+}

@@ -432,6 +432,17 @@ struct Compositor::Raster {
     bool held = false;                     // an item of the current list holds it
 };
 
+// A tile's backdrop: the composite of the tile's lowest items over the whole tile, kept in
+// m_backdrop. It stands for those items while each still looks the same, so a tile under a
+// glow or a swaying head draws only the changing items and those above them.
+struct Compositor::Backdrop {
+    std::vector<Item> items;   // the tile's items it holds, bottom first (their looks only)
+    // Their pages: an entry's address alone could name another page by the time it is read.
+    std::vector<std::weak_ptr<const Image>> pages;
+    uint32_t background = 0;
+    bool valid = false;
+};
+
 namespace {
 
 // A raster is made for an item that has looked the same this many composes in a row, so that
@@ -621,6 +632,7 @@ void Compositor::setPixelScale(int s) {
     m_items.clear();
     m_previous.clear();
     dropRasters(true);
+    m_backdrops.clear();
     m_valid = false;
 }
 Compositor::~Compositor() = default;
@@ -714,13 +726,18 @@ void Compositor::compose(const MovieClip& root) {
         for (const IRect& r : merged) u = u.united(r);
         merged.assign(1, total * 2 > whole.area() ? whole : u);
     }
+    // A new screen: no backdrop is kept across it, as what they name may be gone, and none is
+    // made for a whole frame.
+    const bool wholeFrame = merged.size() == 1 && merged.front().area() == whole.area();
+    if (wholeFrame)
+        for (Backdrop& b : m_backdrops) b.valid = false;
     m_dirty.clear();
     std::vector<int> flat;
     for (const IRect& r : merged) {
         m_dirty.push_back(Rect{double(r.x0), double(r.y0), double(r.x1 - r.x0), double(r.y1 - r.y0)});
         flat.insert(flat.end(), {r.x0, r.y0, r.x1, r.y1});
     }
-    redraw(flat);
+    redraw(flat, !wholeFrame);
     m_valid = true;
     // What lies in the tree keeps its pages, shown or not; the rest may be freed.
     keepPages(root);
@@ -732,40 +749,108 @@ void Compositor::compose(const MovieClip& root) {
 // from there up; an item is drawn once over the stretches of tiles it reaches.
 constexpr int kTile = 64;
 
-void Compositor::redraw(const std::vector<int>& rects) {
+void Compositor::redraw(const std::vector<int>& rects, bool keepBackdrops) {
     Target t{m_frame.pixels.data(), m_frame.width, m_frame.height};
+    const bool backdrops = m_keepRasters && keepBackdrops;
+    const int gridCols = (m_frame.width + kTile - 1) / kTile, gridRows = (m_frame.height + kTile - 1) / kTile;
+    if (backdrops && m_backdrops.size() != size_t(gridCols) * size_t(gridRows)) {
+        m_backdrops.assign(size_t(gridCols) * size_t(gridRows), {});
+        m_backdrop = Image(m_frame.width, m_frame.height, 0);
+    }
+    Target bt{m_backdrop.pixels.data(), m_backdrop.width, m_backdrop.height};
     std::vector<int> first;  // per tile: the index of the item it starts from, -1 for the background
-    std::vector<size_t> touched;
+    std::vector<char> fromBackdrop;  // per tile: starts from its backdrop, then item `first` up
+    std::vector<size_t> touched, inTile;
     for (size_t k = 0; k + 3 < rects.size(); k += 4) {
         const IRect clip{rects[k], rects[k + 1], rects[k + 2], rects[k + 3]};
+        const int tx0 = clip.x0 / kTile, ty0 = clip.y0 / kTile;
+        const int cols = (clip.x1 - 1) / kTile - tx0 + 1, rows = (clip.y1 - 1) / kTile - ty0 + 1;
+        // Whole tiles, for their backdrops.
+        const IRect grid = IRect{tx0 * kTile, ty0 * kTile, (tx0 + cols) * kTile, (ty0 + rows) * kTile}.clipped(
+            {0, 0, m_frame.width, m_frame.height});
         touched.clear();
         for (size_t i = 0; i < m_items.size(); ++i) {
             Item& it = m_items[i];
-            if (!it.bounds.intersects(clip)) continue;
-            if (!it.raster) rasterFor(it);
+            if (!it.bounds.intersects(backdrops ? grid : clip)) continue;
+            if (!it.raster && it.bounds.intersects(clip)) rasterFor(it);
             touched.push_back(i);
         }
         auto drawn = [&](size_t i) -> const Item& { return m_items[i].raster ? m_items[i].raster->item : m_items[i]; };
-        const int tx0 = clip.x0 / kTile, ty0 = clip.y0 / kTile;
-        const int cols = (clip.x1 - 1) / kTile - tx0 + 1, rows = (clip.y1 - 1) / kTile - ty0 + 1;
         auto cell = [&](int c, int r) {
             return IRect{(tx0 + c) * kTile, (ty0 + r) * kTile, (tx0 + c + 1) * kTile, (ty0 + r + 1) * kTile}.clipped(clip);
         };
         // From the top down, each item that can hide anything claims the tiles it hides and no
         // item above it claimed.
         first.assign(size_t(cols) * size_t(rows), -1);
+        fromBackdrop.assign(size_t(cols) * size_t(rows), 0);
         for (size_t n = touched.size(); n-- > 0;) {
             const Item& it = drawn(touched[n]);
             if (!mayHide(it)) continue;
             const IRect reach = it.bounds.clipped(clip);
+            if (reach.empty()) continue;
             for (int r = reach.y0 / kTile - ty0; r <= (reach.y1 - 1) / kTile - ty0; ++r)
                 for (int c = reach.x0 / kTile - tx0; c <= (reach.x1 - 1) / kTile - tx0; ++c) {
                     int& f = first[size_t(r * cols + c)];
                     if (f < 0 && hides(it, cell(c, r))) f = int(touched[n]);
                 }
         }
+        if (backdrops)
+            for (int r = 0; r < rows; ++r)
+                for (int c = 0; c < cols; ++c) {
+                    const IRect whole = IRect{(tx0 + c) * kTile, (ty0 + r) * kTile, (tx0 + c + 1) * kTile, (ty0 + r + 1) * kTile}
+                                            .clipped({0, 0, m_frame.width, m_frame.height});
+                    inTile.clear();
+                    for (size_t i : touched)
+                        if (m_items[i].bounds.intersects(whole)) inTile.push_back(i);
+                    Backdrop& b = m_backdrops[size_t(ty0 + r) * size_t(gridCols) + size_t(tx0 + c)];
+                    // The kept backdrop still holds when the tile's lowest items are the ones it
+                    // was made from, each looking the same.
+                    size_t held = 0;
+                    if (b.valid && b.background == m_background && b.items.size() <= inTile.size()) {
+                        while (held < b.items.size() && b.items[held].owner == m_items[inTile[held]].owner &&
+                               b.items[held].sub == m_items[inTile[held]].sub && b.items[held].sameLook(m_items[inTile[held]]) &&
+                               (!m_items[inTile[held]].page || b.pages[held].lock() == *m_items[inTile[held]].page))
+                            ++held;
+                        if (held < b.items.size()) held = 0;
+                    }
+                    if (!held) {
+                        // Made anew from the items below the lowest that changed this compose,
+                        // when some item under it is drawn at all.
+                        size_t below = 0;
+                        while (below < inTile.size() && m_items[inTile[below]].unchanged > 0) ++below;
+                        b.valid = false;
+                        if (below == 0 || below == inTile.size() || int(inTile[below - 1]) < first[size_t(r * cols + c)]) continue;
+                        int start = -1;
+                        for (size_t n = below; n-- > 0;)
+                            if (mayHide(drawn(inTile[n])) && hides(drawn(inTile[n]), whole)) { start = int(n); break; }
+                        if (start < 0)
+                            for (int y = whole.y0; y < whole.y1; ++y)
+                                px::fillRow(bt.px + size_t(y) * size_t(bt.width) + size_t(whole.x0), m_background, whole.x1 - whole.x0);
+                        for (size_t n = size_t(std::max(start, 0)); n < below; ++n) drawItem(bt, drawn(inTile[n]), whole);
+                        b.items.clear();
+                        b.pages.clear();
+                        for (size_t n = 0; n < below; ++n) {
+                            Item look = m_items[inTile[n]];
+                            look.raster = nullptr;
+                            look.runs = nullptr;
+                            b.items.push_back(look);
+                            b.pages.push_back(look.page ? *look.page : nullptr);
+                        }
+                        b.background = m_background;
+                        b.valid = true;
+                        held = below;
+                    }
+                    // Worth it only where no item above the backdrop hides the tile.
+                    const int next = held < inTile.size() ? int(inTile[held]) : int(m_items.size());
+                    int& f = first[size_t(r * cols + c)];
+                    if (f < next) {
+                        f = next;
+                        fromBackdrop[size_t(r * cols + c)] = 1;
+                    }
+                }
         // Over each row of tiles, the stretches of tiles that draw item i (the background: -1).
         auto spans = [&](int i, const IRect& reach, auto&& draw) {
+            if (reach.empty()) return;
             const int c0 = reach.x0 / kTile - tx0, c1 = (reach.x1 - 1) / kTile - tx0;
             const int r0 = reach.y0 / kTile - ty0, r1 = (reach.y1 - 1) / kTile - ty0;
             for (int r = r0; r <= r1; ++r)
@@ -780,6 +865,17 @@ void Compositor::redraw(const std::vector<int>& rects) {
         spans(-1, clip, [&](const IRect& a) {
             for (int y = a.y0; y < a.y1; ++y) px::fillRow(t.px + size_t(y) * size_t(t.width) + size_t(a.x0), m_background, a.x1 - a.x0);
         });
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < cols;) {
+                if (!fromBackdrop[size_t(r * cols + c)]) { ++c; continue; }
+                int e = c;
+                while (e + 1 < cols && fromBackdrop[size_t(r * cols + e + 1)]) ++e;
+                const IRect a{cell(c, r).x0, cell(c, r).y0, cell(e, r).x1, cell(e, r).y1};
+                for (int y = a.y0; y < a.y1; ++y)
+                    px::copyRow(t.px + size_t(y) * size_t(t.width) + size_t(a.x0), bt.px + size_t(y) * size_t(bt.width) + size_t(a.x0),
+                                a.x1 - a.x0);
+                c = e + 1;
+            }
         for (size_t i : touched) {
             const Item& it = drawn(i);
             spans(int(i), it.bounds.clipped(clip), [&](const IRect& a) { drawItem(t, it, a); });
@@ -831,6 +927,7 @@ void Compositor::setKeepsRasters(bool on) {
         for (Item& it : m_items) it.raster = nullptr;
         for (Item& it : m_previous) it.raster = nullptr;
         dropRasters(true);
+        m_backdrops.clear();
     }
 }
 

@@ -57,15 +57,20 @@ public:
 
     struct Item;                                          // one draw item (defined in the .cpp)
     struct Raster;                                        // an item's pixels over transparency, kept
+    struct Backdrop;                                      // a tile's lowest items composed, kept
 
 private:
-    void redraw(const std::vector<int>& rects);           // x0, y0, x1, y1 quadruples
+    void redraw(const std::vector<int>& rects, bool keepBackdrops);  // x0, y0, x1, y1 quadruples
     Raster* rasterFor(Item& it);                         // the item's raster, made now if it is worth one
     void dropRasters(bool all);                           // those no item of the list holds, or all
 
     std::vector<std::unique_ptr<Raster>> m_rasters;
     long long m_rasterPixels = 0;                         // held by m_rasters, within a budget
     bool m_keepRasters = true;
+    // Per 64-px tile; their pixels share one frame-sized image (made on first use), so they
+    // hold at most one frame of pixels and each tile's list of the items under it.
+    std::vector<Backdrop> m_backdrops;
+    Image m_backdrop;
 
     Image m_frame;
     std::vector<Rect> m_dirty;
