@@ -6,9 +6,10 @@
 
 namespace rt {
 
-DisplayObject::DisplayObject(DisplayKind kind) : m_kind(kind) {}
+DisplayObject::DisplayObject(DisplayKind kind) : m_kind(kind) { ++s_live; }
 
 DisplayObject::~DisplayObject() {
+    --s_live;
     if (Stage* s = Stage::current()) s->forget(this);
 }
 

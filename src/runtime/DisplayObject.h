@@ -20,6 +20,7 @@ class DisplayObject : public EventDispatcher {
 public:
     explicit DisplayObject(DisplayKind kind);
     ~DisplayObject() override;
+    static size_t liveCount() { return s_live; }           // objects alive, in the tree or not
 
     DisplayKind kind() const { return m_kind; }
     const std::string& name() const { return m_name; }
@@ -109,6 +110,7 @@ private:
     }
 
     static inline uint64_t s_treeVersion = 1;
+    static inline size_t s_live = 0;
     MovieClip* m_parent = nullptr;
     Transform m_transform;
     mutable Matrix m_local, m_stage;

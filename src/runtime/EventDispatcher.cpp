@@ -9,11 +9,15 @@ namespace {
 ListenerId g_nextListenerId = 1;
 }
 
-EventDispatcher::~EventDispatcher() { *m_alive = false; }
+EventDispatcher::~EventDispatcher() {
+    *m_alive = false;
+    s_liveListeners -= m_listeners.size();
+}
 
 ListenerId EventDispatcher::addEventListener(const std::string& type, Listener listener) {
     ListenerId id = g_nextListenerId++;
     m_listeners.push_back(std::make_shared<Entry>(Entry{id, type, std::move(listener), false, {}}));
+    ++s_liveListeners;
     return id;
 }
 
@@ -22,11 +26,12 @@ ListenerId EventDispatcher::addEventListener(const std::string& type, const List
         if (e->keyed && e->type == type && e->key == key) return e->id;
     ListenerId id = g_nextListenerId++;
     m_listeners.push_back(std::make_shared<Entry>(Entry{id, type, std::move(listener), true, key}));
+    ++s_liveListeners;
     return id;
 }
 
 void EventDispatcher::removeEventListener(const std::string& type, const ListenerKey& key) {
-    std::erase_if(m_listeners, [&](const std::shared_ptr<Entry>& e) { return e->keyed && e->type == type && e->key == key; });
+    s_liveListeners -= std::erase_if(m_listeners, [&](const std::shared_ptr<Entry>& e) { return e->keyed && e->type == type && e->key == key; });
 }
 
 bool EventDispatcher::hasEventListener(const std::string& type, const ListenerKey& key) const {
@@ -35,11 +40,11 @@ bool EventDispatcher::hasEventListener(const std::string& type, const ListenerKe
 }
 
 void EventDispatcher::removeEventListener(ListenerId id) {
-    std::erase_if(m_listeners, [id](const std::shared_ptr<Entry>& e) { return e->id == id; });
+    s_liveListeners -= std::erase_if(m_listeners, [id](const std::shared_ptr<Entry>& e) { return e->id == id; });
 }
 
 void EventDispatcher::removeEventListeners(const std::string& type) {
-    std::erase_if(m_listeners, [&type](const std::shared_ptr<Entry>& e) { return e->type == type; });
+    s_liveListeners -= std::erase_if(m_listeners, [&type](const std::shared_ptr<Entry>& e) { return e->type == type; });
 }
 
 bool EventDispatcher::hasEventListener(const std::string& type) const {

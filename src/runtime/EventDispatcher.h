@@ -35,6 +35,9 @@ public:
     bool hasEventListener(const std::string& type) const;
     // Calls this object's listeners of e.type; does not bubble.
     void dispatchEvent(Event& e);
+    // Listeners registered on every dispatcher alive: a figure that must level off however
+    // often screens come and go (tests and benchmarks read it).
+    static size_t liveListeners() { return s_liveListeners; }
 
 private:
     struct Entry {
@@ -45,6 +48,7 @@ private:
         ListenerKey key;
     };
     std::vector<std::shared_ptr<Entry>> m_listeners;
+    static inline size_t s_liveListeners = 0;
     // Set while this dispatcher lives; a dispatch in progress stops calling when it is destroyed.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

@@ -127,6 +127,7 @@ public:
     // Timers register themselves while running.
     void addTimer(Timer* t);
     void removeTimer(Timer* t);
+    size_t timerCount() const { return m_timers.size(); }
 
     Compositor& compositor() { return m_compositor; }
     void setDrawEnabled(bool v) { m_drawEnabled = v; }

@@ -2,8 +2,22 @@
 // take the pointer, so the walk gets past buttons a random point would rarely find.
 #include "monkey/Monkey.h"
 
+#include <malloc.h>
+
 #include <fstream>
 #include <vector>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define NEST_MONKEY_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define NEST_MONKEY_ASAN 1
+#endif
+#ifdef NEST_MONKEY_ASAN
+#include <sanitizer/allocator_interface.h>
+#endif
 
 #include "runtime/DisplayObject.h"
 #include "runtime/MovieClip.h"
@@ -28,14 +42,23 @@ void collect(rt::DisplayObject* o, std::vector<rt::DisplayObject*>& aimable, siz
         }
 }
 
-long residentKb() {
+}  // namespace
+
+long Monkey::residentKb() {
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);)
         if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
     return 0;
 }
 
-}  // namespace
+long Monkey::heapInUseKb() {
+#ifdef NEST_MONKEY_ASAN
+    return long(__sanitizer_get_current_allocated_bytes() / 1024);
+#else
+    const struct mallinfo2 m = mallinfo2();
+    return long((m.uordblks + m.hblkhd) / 1024);
+#endif
+}
 
 const std::vector<std::string>& Monkey::windowNames() {
     static const std::vector<std::string> names{"Preloader", "MainMenu", "Confirmation", "Task", "GameStep1", "GameStep2",
@@ -116,8 +139,9 @@ void Monkey::sample() {
     m_figures.peakObjects = std::max(m_figures.peakObjects, m_figures.objects);
     m_figures.rssKb = residentKb();
     m_figures.peakRssKb = std::max(m_figures.peakRssKb, m_figures.rssKb);
-    if (m_figures.ticks == 1000) m_figures.firstRssKb = m_figures.rssKb;
-    if (m_figures.ticks == 10000) m_figures.rssKbAt10k = m_figures.rssKb;
+    m_figures.heapKb = heapInUseKb();
+    if (m_figures.ticks == 1000) m_figures.firstRssKb = m_figures.rssKb, m_figures.heapKbAt1000 = m_figures.heapKb;
+    if (m_figures.ticks == 10000) m_figures.rssKbAt10k = m_figures.rssKb, m_figures.heapKbAt10k = m_figures.heapKb;
 }
 
 void Monkey::walk(long ticks) {

@@ -23,8 +23,15 @@ public:
         long rssKb = 0, peakRssKb = 0;         // resident memory now, and at most (sampled)
         long firstRssKb = 0;                   // after the first 1000 ticks
         long rssKbAt10k = 0;                   // after 10,000 (the sanitizers' quarantine is full by then)
+        // Bytes the allocator has handed out and not had back: what the game holds, without
+        // the sanitizers' quarantine of freed blocks (which alone fills ~256 MB of resident
+        // memory under ASan) and without the allocator's cached free memory.
+        long heapKb = 0, heapKbAt1000 = 0, heapKbAt10k = 0;
         std::set<std::string> windowsSeen;
     };
+
+    static long residentKb();                 // this process's resident memory now
+    static long heapInUseKb();                // the allocator's bytes in use now (see Figures)
 
     // Every window of the game, opened by its name.
     static const std::vector<std::string>& windowNames();

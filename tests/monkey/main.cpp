@@ -38,9 +38,10 @@ int main(int argc, char** argv) {
     std::string seen;
     for (const std::string& w : f.windowsSeen) seen += (seen.empty() ? "\"" : ",\"") + w + "\"";
     std::printf("{\"seed\":%llu,\"ticks\":%ld,\"moves\":%ld,\"presses\":%ld,\"releases\":%ld,\"aimedClicks\":%ld,\"keys\":%ld,"
-                "\"objects\":%zu,\"peakObjects\":%zu,\"rssKbAt1000\":%ld,\"rssKbAt10k\":%ld,\"rssKb\":%ld,\"peakRssKb\":%ld,\"walked\":[%s],"
+                "\"objects\":%zu,\"peakObjects\":%zu,\"rssKbAt1000\":%ld,\"rssKbAt10k\":%ld,\"rssKb\":%ld,\"peakRssKb\":%ld,"
+                "\"heapKbAt1000\":%ld,\"heapKbAt10k\":%ld,\"heapKb\":%ld,\"walked\":[%s],"
                 "\"windows\":[%s]}\n",
                 (unsigned long long)seed, f.ticks, f.moves, f.presses, f.releases, f.aimedClicks, f.keys, f.objects, f.peakObjects,
-                f.firstRssKb, f.rssKbAt10k, f.rssKb, f.peakRssKb, walked.c_str(), seen.c_str());
+                f.firstRssKb, f.rssKbAt10k, f.rssKb, f.peakRssKb, f.heapKbAt1000, f.heapKbAt10k, f.heapKb, walked.c_str(), seen.c_str());
     return 0;
 }
