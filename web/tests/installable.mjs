@@ -191,6 +191,27 @@ export const installableTests = [
     await ctx.close();
   }],
 
+  ['the options button keeps out of the game\'s buttons: beside the game where there is room, else tucked small into the corner', async ({ browser, base }) => {
+    const { ctx, page } = await openGame(browser, base, { viewport: { width: 800, height: 600 } });
+    // [viewport, whether the page has a bar beside or below the game]
+    for (const [width, height, bar] of [[800, 600, false], [1024, 768, false], [1280, 720, true], [844, 390, true], [700, 900, true], [820, 600, false]]) {
+      await page.setViewportSize({ width, height });
+      await page.waitForTimeout(50);
+      const stage = await page.locator('#stage').boundingBox();
+      const options = await page.locator('#options').boundingBox();
+      const label = `${width}x${height}: stage ${JSON.stringify(stage)}, options ${JSON.stringify(options)}`;
+      if (bar) {
+        const apart = options.x >= stage.x + stage.width || options.x + options.width <= stage.x
+                   || options.y >= stage.y + stage.height || options.y + options.height <= stage.y;
+        expect(apart && options.width >= 44 && options.height >= 44, label);
+      } else {
+        // Within the corner, under the sound button's round art and the pill of more games.
+        expect(options.width <= 28 && options.x <= 2 && options.y + options.height >= height - 2, label);
+      }
+    }
+    await ctx.close();
+  }],
+
   ['held upright on a phone, the page asks to turn it and the game waits beneath', async ({ browser, base }) => {
     const { ctx, page } = await openGame(browser, base, { viewport: { width: 390, height: 844 }, hasTouch: true });
     const shown = () => page.evaluate(() => getComputedStyle(document.getElementById('turn')).display !== 'none');

@@ -33,6 +33,10 @@ EM_JS(void, nest_display_init, (int w, int h), {
         shown.style.height = ch + 'px';
         shown.style.left = ((vw - cw) / 2) + 'px';
         shown.style.top = ((vh - ch) / 2) + 'px';
+        // Without a bar beside or below the game, the options button tucks into the very
+        // corner at a smaller size, below the round sound button and more games' pill.
+        var options = document.getElementById('options');
+        if (options) options.classList.toggle('tucked', Math.max(vw - cw, vh - ch) / 2 < 56);
         var bw = Math.max(1, Math.round(cw * dpr)), bh = Math.max(1, Math.round(ch * dpr));
         if (shown.width !== bw || shown.height !== bh) {
             shown.width = bw;
