@@ -101,13 +101,7 @@ add() {
 }
 for p in "${boot[@]}"; do add "$p" true; done
 for p in "${order[@]}" "${files[@]}"; do add "$p" false; done
-# The boot files are asked for from the page's head (as the fetches of its script, so that
-# those find them on their way).
-preloads=""
-for p in "${boot[@]}"; do
-  if [ -f "$out/$p" ]; then preloads+="${preloads:+\\n}<link rel=\"preload\" href=\"$p\" as=\"fetch\" crossorigin>"; fi
-done
-sed -e "s#/\*PACKS\*/\[\]/\*END\*/#[$list]#" -e "s#<!--BOOT-PRELOADS-->#$preloads#" "$root/web/index.html" > "$out/index.html"
+sed "s#/\*PACKS\*/\[\]/\*END\*/#[$list]#" "$root/web/index.html" > "$out/index.html"
 # Every setting with its default, for a site to change (the same keys as the desktop file).
 cp "$root/web/settings.json" "$out/settings.json"
 
