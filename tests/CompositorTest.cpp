@@ -564,3 +564,43 @@ TEST(Compositor, KeptBackdropsFollowThePiecesUnderThem) {
         ASSERT_TRUE(samePixels(inc.frame(), fresh.frame()));
     }
 }
+
+// Pieces of one art at one look, whole pixels apart, draw from one kept raster, and a loop of
+// looks comes back to the rasters of its first pass; a piece half a pixel off, or partly off
+// the frame, has its own. Every frame equals a fresh whole one.
+TEST(Compositor, SharedRastersDrawTheSamePixels) {
+    rt::Stage stage;
+    FixtureAtlas atlas;
+    rt::Drawing soft = atlas.add("soft", {{0x40FF0000, 0x80FF0000, 0x40FF0000}, {0x80FF0000, Red, 0x80FF0000}, {0x40FF0000, 0x80FF0000, 0x40FF0000}});
+    rt::Drawing tile = atlas.add("tile", solid(6, 5, 0xFF336699));
+    stage.root().addChild(std::make_unique<rt::Shape>(rt::Rect{0, 0, 800, 600}, 0xFFEEDDCC));
+    stage.root().addChild(std::make_unique<rt::Shape>(&tile))->setScale(40);
+    struct Place { double x, y; };
+    // Four at one sub-pixel place; two at a place a fraction of a pixel off; one cut by the frame's edge.
+    const Place places[] = {{100.3, 80.6}, {100.3, 168.6}, {188.3, 256.6}, {420.3, 80.6}, {300.55, 400.6}, {380.55, 480.6}, {-10.7, 500.6}};
+    std::vector<rt::DisplayObject*> glows;
+    for (const Place& p : places) {
+        auto* o = stage.root().addChild(std::make_unique<rt::Shape>(&soft));
+        o->setPosition(p.x, p.y);
+        glows.push_back(o);
+    }
+    rt::Compositor inc(rt::Stage::Width, rt::Stage::Height);
+    for (int step = 0; step < 50; ++step) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        const int f = step % 12;  // a loop of twelve looks
+        for (rt::DisplayObject* g : glows) {
+            g->setScale(20 + f * 0.37);
+            g->setAlpha(0.4 + f * 0.04);
+        }
+        if (step == 30) glows[1]->setRotation(9);  // one leaves the others' look
+        if (step == 40) glows[1]->setRotation(0);
+        inc.compose(stage.root());
+        rt::Compositor fresh(rt::Stage::Width, rt::Stage::Height);
+        fresh.setKeepsRasters(false);
+        fresh.composeWhole(stage.root());
+        ASSERT_TRUE(samePixels(inc.frame(), fresh.frame()));
+        // The big tile has one; the four share one, the two off by a fraction another; the cut
+        // one, alone in its look and changing every frame, draws from its page.
+        if (step >= 2) EXPECT_EQ(inc.keptRasters(), 3);
+    }
+}

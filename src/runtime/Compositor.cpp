@@ -114,6 +114,8 @@ struct Compositor::Item {
     const PieceRuns* runs = nullptr;   // the piece's runs when they are not the page's own (a raster)
     int unchanged = 0;                 // composes in a row the item has looked the same
     Raster* raster = nullptr;          // its pixels kept from an earlier frame, drawn instead
+    int rdx = 0, rdy = 0;              // where it draws the raster: moved this far from where it was made
+    int sharers = 0;                   // items of the list that look like it, moved by whole pixels
 
     bool sameLook(const Item& o) const {
         // Pages are compared by the library entry that holds them, never read: an item of the
@@ -146,8 +148,6 @@ bool prepare(Item& it) {
     if (!(std::abs(det) > 1e-12) || !std::isfinite(det)) return false;
     Matrix inv = m.inverted();
     auto fx = [](double v) { return int64_t(std::floor(v * 65536.0 + 0.5)); };
-    it.u00 = fx(inv.a * 0.5 + inv.c * 0.5 + inv.tx);
-    it.v00 = fx(inv.b * 0.5 + inv.d * 0.5 + inv.ty);
     it.dudx = fx(inv.a);
     it.dudy = fx(inv.c);
     it.dvdx = fx(inv.b);
@@ -163,6 +163,12 @@ bool prepare(Item& it) {
     auto clampI = [](double v) { return int(std::clamp(v, -1e6, 1e6)); };
     it.bounds = {clampI(std::floor(r.x)) - 1, clampI(std::floor(r.y)) - 1, clampI(std::ceil(r.right())) + 1,
                  clampI(std::ceil(r.bottom())) + 1};
+    // The source at the centre of the bounds' corner pixel, rounded there and stepped from it:
+    // the same piece at the same scale and sub-pixel place, moved by whole pixels, samples the
+    // same source positions, so it puts down the same pixels (and may share a raster).
+    const double cx = it.bounds.x0 + 0.5, cy = it.bounds.y0 + 0.5;
+    it.u00 = fx(inv.a * cx + inv.c * cy + inv.tx) - int64_t(it.bounds.x0) * it.dudx - int64_t(it.bounds.y0) * it.dudy;
+    it.v00 = fx(inv.b * cx + inv.d * cy + inv.ty) - int64_t(it.bounds.x0) * it.dvdx - int64_t(it.bounds.y0) * it.dvdy;
     it.exact = it.kind == Item::Kind::Piece && it.dudx == 65536 && it.dvdy == 65536 && it.dvdx == 0 && it.dudy == 0 &&
                ((it.u00 - 32768) & 0xFFFF) == 0 && ((it.v00 - 32768) & 0xFFFF) == 0;
     if (it.exact) {
@@ -425,10 +431,69 @@ bool hides(const Item& it, const IRect& area) {
 
 }  // namespace
 
+namespace {
+
+// What an item's pixels over transparency depend on, from the corner of what it draws: two
+// items with the same key put down the same pixels, moved by whole pixels. Sources are mapped
+// in fixed point, so the key holds the fixed-point mapping itself, the sub-pixel part included.
+struct LookKey {
+    const void* page = nullptr;
+    const void* runs = nullptr;
+    int sx = 0, sy = 0, sw = 0, sh = 0;
+    uint32_t color = 0;
+    int alpha = 0;
+    bool tinted = false, exact = false;
+    int64_t dudx = 0, dvdx = 0, dudy = 0, dvdy = 0, u0 = 0, v0 = 0, loU = 0, hiU = 0, loV = 0, hiV = 0;
+    int du0 = 0, dv0 = 0;
+    int bx0 = 0, by0 = 0, bx1 = 0, by1 = 0;  // the item's bounds from the corner of what it draws
+    int w = 0, h = 0;                        // what it draws (its bounds within the frame)
+    bool operator==(const LookKey&) const = default;
+    size_t hash() const {
+        size_t k = std::hash<const void*>()(page) ^ std::hash<const void*>()(runs) * 31u;
+        for (int64_t v : {int64_t(sx), int64_t(sy), int64_t(sw), int64_t(sh), int64_t(color), int64_t(alpha), int64_t(tinted),
+                          dudx, dvdx, dudy, dvdy, u0, v0, int64_t(bx0), int64_t(by0), int64_t(w), int64_t(h)})
+            k = (k ^ size_t(v)) * 0x100000001B3ull;
+        return k;
+    }
+};
+
+LookKey lookKey(const Item& it, const IRect& at) {
+    LookKey k;
+    k.page = it.page;
+    k.runs = it.runs;
+    k.sx = it.sx; k.sy = it.sy; k.sw = it.sw; k.sh = it.sh;
+    k.color = it.color;
+    k.alpha = it.alpha;
+    k.tinted = it.tinted;
+    k.exact = it.exact;
+    k.dudx = it.dudx; k.dvdx = it.dvdx; k.dudy = it.dudy; k.dvdy = it.dvdy;
+    k.u0 = it.u00 + int64_t(at.x0) * it.dudx + int64_t(at.y0) * it.dudy;
+    k.v0 = it.v00 + int64_t(at.x0) * it.dvdx + int64_t(at.y0) * it.dvdy;
+    k.loU = it.loU; k.hiU = it.hiU; k.loV = it.loV; k.hiV = it.hiV;
+    if (it.exact) {  // else unused
+        k.du0 = it.du0 + at.x0;
+        k.dv0 = it.dv0 + at.y0;
+    }
+    k.bx0 = it.bounds.x0 - at.x0; k.by0 = it.bounds.y0 - at.y0;
+    k.bx1 = it.bounds.x1 - at.x0; k.by1 = it.bounds.y1 - at.y0;
+    k.w = at.x1 - at.x0;
+    k.h = at.y1 - at.y0;
+    return k;
+}
+
+}  // namespace
+
+// Kept by look, not by item: every item of the list that looks the same, moved by whole
+// pixels, draws from one raster, and a raster no item holds now is kept a while for a look
+// that comes back (a loop of tweened frames).
 struct Compositor::Raster {
     std::shared_ptr<const Image> pixels;  // what the item puts down, premultiplied, over transparency
     PieceRuns runs;
-    Item item;                             // those pixels 1:1 where the item draws them
+    Item item;                             // those pixels 1:1 where the item that made it draws them
+    LookKey key;
+    size_t hash = 0;
+    std::weak_ptr<const Image> source;     // the page it was drawn from: the entry may name another later
+    uint64_t used = 0;                     // the compose that last drew from it
     bool held = false;                     // an item of the current list holds it
 };
 
@@ -450,6 +515,18 @@ namespace {
 constexpr int kRasterSettled = 2;
 // Rasters hold at most this many frames' worth of pixels together.
 constexpr double kRasterBudget = 1.5;
+// Rasters no item holds are kept, least recently used dropped first, up to this many.
+constexpr size_t kRastersSpare = 64;
+
+// The item as it draws its raster: the raster's own item moved to where this one draws.
+Item placed(const Item& it) {
+    if (!it.raster) return it;
+    Item d = it.raster->item;
+    d.bounds = {d.bounds.x0 + it.rdx, d.bounds.y0 + it.rdy, d.bounds.x1 + it.rdx, d.bounds.y1 + it.rdy};
+    d.du0 -= it.rdx;
+    d.dv0 -= it.rdy;
+    return d;
+}
 
 // Pieces whose drawing costs more than a copy: filtered, faded or tinted. Tiny ones (glyphs)
 // are left out, as their buffers would cost more than they save.
@@ -688,6 +765,8 @@ void Compositor::compose(const MovieClip& root) {
             if (same) {
                 it.unchanged = old.unchanged + 1;
                 it.raster = old.raster;
+                it.rdx = old.rdx;
+                it.rdy = old.rdy;
             }
             // Changed, or drawn in another order relative to the items kept: both places.
             if (!same || j < lastMatched) {
@@ -700,7 +779,23 @@ void Compositor::compose(const MovieClip& root) {
             if (!matched[j]) rects.push_back(m_previous[j].bounds);
         if (!m_valid) rects.assign(1, whole);
     }
+    ++m_composes;
     dropRasters(false);
+    if (m_keepRasters) {
+        // Looks that several items share this compose: worth one raster for all, settled or not.
+        std::unordered_map<size_t, int> looks;
+        const IRect frame{0, 0, m_frame.width, m_frame.height};
+        std::vector<size_t> hashes(m_items.size(), 0);
+        for (size_t i = 0; i < m_items.size(); ++i) {
+            const Item& it = m_items[i];
+            if (it.raster || !worthRaster(it)) continue;
+            const IRect at = it.bounds.clipped(frame);
+            if (at.empty()) continue;
+            hashes[i] = lookKey(it, at).hash() | 1;
+            ++looks[hashes[i]];
+        }
+        for (size_t i = 0; i < m_items.size(); ++i) m_items[i].sharers = hashes[i] ? looks[hashes[i]] : 0;
+    }
     // Clip to the frame and merge overlapping rectangles; many small ones become one.
     std::vector<IRect> merged;
     for (IRect r : rects) {
@@ -761,6 +856,8 @@ void Compositor::redraw(const std::vector<int>& rects, bool keepBackdrops) {
     std::vector<int> first;  // per tile: the index of the item it starts from, -1 for the background
     std::vector<char> fromBackdrop;  // per tile: starts from its backdrop, then item `first` up
     std::vector<size_t> touched, inTile;
+    std::vector<Item> shown;
+    std::vector<int> slot;
     for (size_t k = 0; k + 3 < rects.size(); k += 4) {
         const IRect clip{rects[k], rects[k + 1], rects[k + 2], rects[k + 3]};
         const int tx0 = clip.x0 / kTile, ty0 = clip.y0 / kTile;
@@ -775,7 +872,15 @@ void Compositor::redraw(const std::vector<int>& rects, bool keepBackdrops) {
             if (!it.raster && it.bounds.intersects(clip)) rasterFor(it);
             touched.push_back(i);
         }
-        auto drawn = [&](size_t i) -> const Item& { return m_items[i].raster ? m_items[i].raster->item : m_items[i]; };
+        // Items drawn from rasters, each moved to where it draws.
+        shown.clear();
+        slot.assign(m_items.size(), -1);
+        for (size_t i : touched)
+            if (m_items[i].raster) {
+                slot[i] = int(shown.size());
+                shown.push_back(placed(m_items[i]));
+            }
+        auto drawn = [&](size_t i) -> const Item& { return slot[i] >= 0 ? shown[size_t(slot[i])] : m_items[i]; };
         auto cell = [&](int c, int r) {
             return IRect{(tx0 + c) * kTile, (ty0 + r) * kTile, (tx0 + c + 1) * kTile, (ty0 + r + 1) * kTile}.clipped(clip);
         };
@@ -884,9 +989,39 @@ void Compositor::redraw(const std::vector<int>& rects, bool keepBackdrops) {
 }
 
 Compositor::Raster* Compositor::rasterFor(Item& it) {
-    if (!m_keepRasters || it.unchanged < kRasterSettled || !worthRaster(it)) return nullptr;
+    if (!m_keepRasters || !worthRaster(it)) return nullptr;
     const IRect at = it.bounds.clipped({0, 0, m_frame.width, m_frame.height});
-    if (at.empty() || double(m_rasterPixels + at.area()) > kRasterBudget * double(m_frame.width) * m_frame.height) return nullptr;
+    if (at.empty()) return nullptr;
+    const LookKey key = lookKey(it, at);
+    const size_t hash = key.hash();
+    auto attach = [&](Raster* r) {
+        r->held = true;
+        r->used = m_composes;
+        it.raster = r;
+        it.rdx = at.x0 - r->item.bounds.x0;
+        it.rdy = at.y0 - r->item.bounds.y0;
+        return r;
+    };
+    for (auto& r : m_rasters)
+        if (r->hash == hash && r->key == key && it.page && r->source.lock() == *it.page) return attach(r.get());
+    if (it.unchanged < kRasterSettled && it.sharers < 2) return nullptr;
+    const double budget = kRasterBudget * double(m_frame.width) * m_frame.height;
+    // Room first: the spare rasters used longest ago go.
+    auto spare = [&](bool overBudget) {
+        size_t n = 0;
+        for (auto& r : m_rasters) n += !r->held;
+        return overBudget ? n > 0 : n >= kRastersSpare;
+    };
+    while (spare(double(m_rasterPixels + at.area()) > budget) || spare(false)) {
+        size_t oldest = m_rasters.size();
+        for (size_t i = 0; i < m_rasters.size(); ++i)
+            if (!m_rasters[i]->held && (oldest == m_rasters.size() || m_rasters[i]->used < m_rasters[oldest]->used)) oldest = i;
+        if (oldest == m_rasters.size()) break;
+        m_rasterPixels -= m_rasters[oldest]->item.bounds.area();
+        m_rasters[oldest] = std::move(m_rasters.back());
+        m_rasters.pop_back();
+    }
+    if (double(m_rasterPixels + at.area()) > budget) return nullptr;
     auto r = std::make_unique<Raster>();
     r->pixels = drawAlone(it, at);
     findRuns(r->runs, r->pixels->pixels.data(), size_t(at.x1 - at.x0), at.x1 - at.x0, at.y1 - at.y0);
@@ -901,24 +1036,29 @@ Compositor::Raster* Compositor::rasterFor(Item& it) {
     d.du0 = -at.x0;
     d.dv0 = -at.y0;
     d.runs = &r->runs;
-    r->held = true;
+    r->key = key;
+    r->hash = hash;
+    r->source = *it.page;
     m_rasterPixels += at.area();
     m_rasters.push_back(std::move(r));
-    it.raster = m_rasters.back().get();
-    return it.raster;
+    return attach(m_rasters.back().get());
 }
 
 void Compositor::dropRasters(bool all) {
     for (auto& r : m_rasters) r->held = false;
-    if (!all)
+    if (!all) {
         for (const Item& it : m_items)
             if (it.raster) it.raster->held = true;
-    for (size_t i = m_rasters.size(); i-- > 0;)
-        if (!m_rasters[i]->held) {
-            m_rasterPixels -= m_rasters[i]->item.bounds.area();
-            m_rasters[i] = std::move(m_rasters.back());
-            m_rasters.pop_back();
-        }
+        return;  // the rest are spare: kept for a look that comes back, dropped when room is needed
+    }
+    m_rasters.clear();
+    m_rasterPixels = 0;
+}
+
+int Compositor::keptRasters() const {
+    int n = 0;
+    for (const auto& r : m_rasters) n += r->held;
+    return n;
 }
 
 void Compositor::setKeepsRasters(bool on) {

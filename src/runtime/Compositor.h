@@ -41,7 +41,7 @@ public:
     // Off: every item is filtered from its page each time it is drawn, never from a raster
     // (what a comparison of the pixel paths times). On by default.
     void setKeepsRasters(bool on);
-    int keptRasters() const { return int(m_rasters.size()); }   // items drawn from kept pixels
+    int keptRasters() const;                              // kept pixels some item draws from now
 
     // The object's current drawing in its own coordinates, its origin at the image's
     // top-left; drawing left of or above the origin, or beyond the image, is cut off.
@@ -67,6 +67,7 @@ private:
     std::vector<std::unique_ptr<Raster>> m_rasters;
     long long m_rasterPixels = 0;                         // held by m_rasters, within a budget
     bool m_keepRasters = true;
+    uint64_t m_composes = 0;
     // Per 64-px tile; their pixels share one frame-sized image (made on first use), so they
     // hold at most one frame of pixels and each tile's list of the items under it.
     std::vector<Backdrop> m_backdrops;
