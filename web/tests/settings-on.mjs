@@ -5,7 +5,7 @@
 import path from 'node:path';
 import { dump, expect, nodeAt, openGame, pagePoint, press, step, stepUntil, windowOf } from './harness.mjs';
 import {
-  backToTaskList, centreOf, clickWhen, intoStep, moveTo, stepOne, stepThree, stepTwo, toTaskList,
+  backToTaskList, bathAndDress, centreOf, clickWhen, intoStep, moveTo, stepOne, stepThree, stepTwo, toTaskList,
 } from './whole-game.mjs';
 
 const HOLD_TICKS = 90;   // three seconds at 30 ticks a second
@@ -71,34 +71,6 @@ async function tapDrag(page, tool, targets, n, done) {
   }
 }
 
-async function bathWithTaps(page, twins) {
-  const rub = 12 * ((await dump(page)).data.COUNTERALPHA || 20);
-  await tapDrag(page, 1, ['oAir'], rub);
-  await tapDrag(page, 2, ['oAir'], rub);
-  await tapDrag(page, 1, Array.from({ length: 13 }, (_, i) => `oBusa.oBusa.oBusa${i + 1}`), 20,
-                d => nodeAt(d, 'GameStep4.oBox.oTool3') && nodeAt(d, 'GameStep4.oBox.oTool1') === null);
-  await tapDrag(page, 3, ['oAir'], rub);
-  await tapDrag(page, 4, ['oSpotMinyak.oSpotO1', 'oSpotMinyak.oSpotO2', 'oSpotMinyak.oSpotO3', 'oSpotMinyak.oSpotO4'], 1);
-  await tapDrag(page, 5, ['oBaby.oSensor'], 1);
-  await tapDrag(page, 6, ['oSpotBedak.oSpotB1', 'oSpotBedak.oSpotB2', 'oSpotBedak.oSpotB3'], 1);
-  await clickWhen(page, 'GameStep4.oBox.oTool7', 'the swaddle');
-  await step(page, 20);
-  const box = 'GameStep4.oTabStage4.oBox.';
-  await clickWhen(page, box + 'oBedong3', 'the outfit tab box');
-  await press(page, 'GameStep4.oTabStage4.oTabb2');
-  await clickWhen(page, box + 'oPita4');
-  await press(page, 'GameStep4.oTabStage4.oTabb3');
-  await clickWhen(page, box + 'oTopi2');
-  if (twins) {
-    await press(page, 'GameStep4.bGantiBayi');
-    await press(page, 'GameStep4.oTabStage4.oTabb1');
-    await clickWhen(page, box + 'oBedong4');
-  }
-  await press(page, 'GameStep4.oDone');
-  await clickWhen(page, 'GameStep4.windowWin.bNextGame', 'the win popup of step 4');
-  await stepUntil(page, d => windowOf(d, 'Ending') !== null && d.state === 'STATE_GAME', 'the photo screen', 300);
-}
-
 export const settingsOnTests = [
   ['the whole game with hold-free drags and the gate on: a bath of taps and moves, every link behind the hold, the photo kept', async ({ browser, base }) => {
     const { ctx, page, log } = await openGame(browser, base, { init: bothOn });
@@ -111,7 +83,7 @@ export const settingsOnTests = [
     await intoStep(page, 4, 'bPlayEmpat');
     await step(page, 10);
     await throughGate(page, ctx, 'GameStep4.bMore', { shot: 'gate-ring-half-web.png' });
-    await bathWithTaps(page, true);
+    await bathAndDress(page, true, tapDrag);
     await clickWhen(page, 'Ending.oShoot.bShoot', 'the photo prompt');
     await stepUntil(page, d2 => nodeAt(d2, 'Ending.oPhoto') && nodeAt(d2, 'Ending.oPhoto').frame === 21, 'the still photo', 60);
     await press(page, 'Ending.oPhoto.bSaveCamera');

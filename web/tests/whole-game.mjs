@@ -145,15 +145,21 @@ async function drag(page, tool, targets, n, done) {
 export async function stepFour(page, twins) {
   await intoStep(page, 4, 'bPlayEmpat');
   await step(page, 10);
+  await bathAndDress(page, twins);
+}
+
+// The bath with each tool carried by `carry` (held, or picked up and put down by taps), then
+// the clothes, on to the photo screen.
+export async function bathAndDress(page, twins, carry = drag) {
   const rub = 12 * ((await dump(page)).data.COUNTERALPHA || 20);
-  await drag(page, 1, ['oAir'], rub);
-  await drag(page, 2, ['oAir'], rub);
-  await drag(page, 1, Array.from({ length: 13 }, (_, i) => `oBusa.oBusa.oBusa${i + 1}`), 20,
-             d => nodeAt(d, 'GameStep4.oBox.oTool3') && nodeAt(d, 'GameStep4.oBox.oTool1') === null);
-  await drag(page, 3, ['oAir'], rub);
-  await drag(page, 4, ['oSpotMinyak.oSpotO1', 'oSpotMinyak.oSpotO2', 'oSpotMinyak.oSpotO3', 'oSpotMinyak.oSpotO4'], 1);
-  await drag(page, 5, ['oBaby.oSensor'], 1);
-  await drag(page, 6, ['oSpotBedak.oSpotB1', 'oSpotBedak.oSpotB2', 'oSpotBedak.oSpotB3'], 1);
+  await carry(page, 1, ['oAir'], rub);
+  await carry(page, 2, ['oAir'], rub);
+  await carry(page, 1, Array.from({ length: 13 }, (_, i) => `oBusa.oBusa.oBusa${i + 1}`), 20,
+              d => nodeAt(d, 'GameStep4.oBox.oTool3') && nodeAt(d, 'GameStep4.oBox.oTool1') === null);
+  await carry(page, 3, ['oAir'], rub);
+  await carry(page, 4, ['oSpotMinyak.oSpotO1', 'oSpotMinyak.oSpotO2', 'oSpotMinyak.oSpotO3', 'oSpotMinyak.oSpotO4'], 1);
+  await carry(page, 5, ['oBaby.oSensor'], 1);
+  await carry(page, 6, ['oSpotBedak.oSpotB1', 'oSpotBedak.oSpotB2', 'oSpotBedak.oSpotB3'], 1);
   await clickWhen(page, 'GameStep4.oBox.oTool7', 'the swaddle');
   await step(page, 20);
   const box = 'GameStep4.oTabStage4.oBox.';
