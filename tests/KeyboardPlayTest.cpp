@@ -3,7 +3,7 @@
 // bath with every tool picked up by Enter, rubbed with the arrows and put down by Enter) to
 // the photo screen; the dump's focus is checked on the way. Then the bath by keys against
 // the bath with the button held: the same tasks done, the same sounds.
-#include "AlbumScreensTestSupport.h"
+#include "WholeGameSupport.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -15,7 +15,7 @@
 
 namespace {
 
-struct KeyboardPlay : AlbumScreens {
+struct KeyboardPlay : WholeGame {
     void key(const std::string& name, int n = 1) {
         for (int i = 0; i < n; ++i) {
             line("key " + name);
@@ -35,19 +35,13 @@ struct KeyboardPlay : AlbumScreens {
         ringOn(path);
         key("Enter");
     }
+    // The walks shared with the pointer's whole game (step 2) choose by the keys.
+    void choose(const std::string& path) override { pressOn(path); }
     // Screenshots for judging the ring, when NEST_SHOTS names a folder.
     void shot(const std::string& name) {
         if (const char* dir = std::getenv("NEST_SHOTS")) line(std::string("shot ") + dir + "/" + name + ".png");
     }
     void untilThere(const std::string& path, int most = 200) { line("until " + path + " " + std::to_string(most)); }
-    std::string momLabel() {
-        rt::MovieClip* m = clip("GameStep2.oMom");
-        return m ? m->currentLabel() : "-";
-    }
-    void untilMomIdle() {
-        for (int i = 0; i < 400 && momLabel() != "idle"; ++i) ticks(1);
-        ASSERT_EQ(momLabel(), "idle");
-    }
     rt::Point centre(const std::string& path) {
         rt::DisplayObject* o = runner->find(path);
         EXPECT_TRUE(o) << path;
@@ -104,46 +98,6 @@ struct KeyboardPlay : AlbumScreens {
         EXPECT_EQ(focus(), "GameStep1.windowWin.bNextGame") << "the popup keeps the ring to its button";
         shot("keyboard_popup");
         key("Enter");
-        line("tick 31");
-    }
-
-    void stepTwo(const std::vector<int>& meals) {
-        const std::string s = "GameStep2.", music = "GameStep2.oPopUp.oBox.oBox1.",
-                          food = "GameStep2.oPopUp.oBox.oBox2.", juice = "GameStep2.oPopUp.oBox.oBox3.";
-        pressOn("Task.oStep2");
-        pressOn("Task.oPopUp.bPlayDua");
-        untilThere("GameStep2.oTool1", 60);
-        line("tick 31");
-        untilMomIdle();
-        pressOn(s + "oTool1");
-        line("tick 10");
-        pressOn(music + "oNextLagu");
-        pressOn(music + "oCloseStSatu");
-        untilMomIdle();
-        pressOn(s + "oTool2");
-        line("tick 5");
-        for (int m : meals) {
-            untilMomIdle();
-            pressOn(food + "oMakan" + std::to_string(m));
-        }
-        line("tick 31");
-        untilMomIdle();
-        pressOn(s + "oTool3");
-        line("tick 5");
-        for (int slot = 1; slot <= 3; ++slot) pressOn(juice + "oBuah" + std::to_string(frameOf(juice + "oMix" + std::to_string(slot))));
-        line("tick 12");
-        pressOn(juice + "oCol4");
-        line("tick 30");
-        pressOn(juice + "oCol5");
-        line("tick 120");
-        untilMomIdle();
-        pressOn(s + "oTool4");
-        line("tick 21");
-        untilMomIdle();
-        pressOn(s + "oTool5");
-        pressOn(s + "oMom.oTensi.oCol");
-        line("tick 50");
-        pressOn("GameStep2.winYouDid.bNextGame");
         line("tick 31");
     }
 

@@ -28,9 +28,11 @@ struct WholeGame : AlbumScreens {
     // (nothing by default).
     void click(const std::string& path) {
         clicking(path);
-        line("click " + path);
+        choose(path);
         clicked(path);
     }
+    // How the player chooses a button: the pointer's click here, the keys in the keyboard play.
+    virtual void choose(const std::string& path) { line("click " + path); }
     virtual void clicking(const std::string& path) { (void)path; }
     virtual void clicked(const std::string& path) { (void)path; }
     bool holdFree = false;   // the bath with taps: a tap picks a tool up, the next puts it down
