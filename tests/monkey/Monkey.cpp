@@ -15,6 +15,10 @@
 #if defined(__SANITIZE_ADDRESS__)
 #define NEST_MONKEY_ASAN 1
 #endif
+// A compiler whose sanitizer ships no allocator header reports the heap through mallinfo2.
+#if defined(NEST_MONKEY_ASAN) && !__has_include(<sanitizer/allocator_interface.h>)
+#undef NEST_MONKEY_ASAN
+#endif
 #ifdef NEST_MONKEY_ASAN
 #include <sanitizer/allocator_interface.h>
 #endif
