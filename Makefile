@@ -71,7 +71,7 @@ bench: build
 	@scripts/install-deps.sh bench
 	@cmake -S . -B $(BUILD) $(CMAKE_GEN) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS) --target nest_render_bench
-	@for b in $(BUILD)/bench/*; do if [ -f "$$b" ] && [ -x "$$b" ]; then "$$b" || exit 1; fi; done
+	@for s in bench/*.cpp; do "$(BUILD)/bench/$$(basename "$$s" .cpp)" || exit 1; done
 	@bash bench/render/run.sh $(BUILD)
 
 bench-web:

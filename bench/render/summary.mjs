@@ -8,7 +8,9 @@ const [outFile, ...files] = process.argv.slice(2);
 const runs = files.map(f => ({ wasm: /wasm-[^/]*$/.test(f), data: JSON.parse(fs.readFileSync(f, 'utf8')) }));
 const median = list => {
   const s = list.filter(v => v !== undefined).sort((a, b) => a - b);
-  return s.length ? s[Math.floor(s.length / 2)] : undefined;
+  if (!s.length) return undefined;
+  const m = Math.floor(s.length / 2);
+  return s.length % 2 ? s[m] : (s[m - 1] + s[m]) / 2;
 };
 const field = (wasm, group, name, key) =>
   median(runs.filter(r => r.wasm === wasm).map(r => (r.data[group].find(s => s.name === name) || {})[key]));
