@@ -124,6 +124,21 @@ void FuzzTargets::soundsPack(const uint8_t* data, size_t size) {
     rt::OggVorbisCheck::verifyChecksums = checked;
 }
 
+std::vector<uint8_t> FuzzTargets::onePageLibrary(int pageW, int pageH, int srcW, int srcH) {
+    rt::LibraryFile file;
+    file.pages.push_back({"page.png", pageW, pageH});
+    file.drawings.push_back({"art", 0, 1, 1, srcW, srcH, {0, 0, 800, 600}});
+    rt::SymbolDef art;
+    art.name = "Art";
+    rt::ChildDef child;
+    child.kind = rt::ChildKind::Drawing;
+    child.ref = "art";
+    child.keyframes.push_back({});
+    art.children.push_back(child);
+    file.symbols.push_back(art);
+    return file.encode();
+}
+
 void FuzzTargets::atlasPage(const uint8_t* data, size_t size) {
     // The drawing covers the page inside the one-pixel border the loader asks for, as large
     // as the header says, so a page that lies about its size is read past its end if the
@@ -135,18 +150,7 @@ void FuzzTargets::atlasPage(const uint8_t* data, size_t size) {
         return;
     }
     const int srcW = std::min(w - 2, 4096), srcH = std::min(h - 2, 4096);
-    rt::LibraryFile file;
-    file.pages.push_back({"page.png", 0, 0});
-    file.drawings.push_back({"art", 0, 1, 1, srcW, srcH, {0, 0, 800, 600}});
-    rt::SymbolDef art;
-    art.name = "Art";
-    rt::ChildDef child;
-    child.kind = rt::ChildKind::Drawing;
-    child.ref = "art";
-    child.keyframes.push_back({});
-    art.children.push_back(child);
-    file.symbols.push_back(art);
-    const std::vector<uint8_t> pack = file.encode();
+    const std::vector<uint8_t> pack = onePageLibrary(0, 0, srcW, srcH);
     const std::vector<uint8_t> page(data, data + size);
     auto readPage = [&page](const std::string&) { return std::optional<std::vector<uint8_t>>(page); };
     rt::Stage stage;

@@ -36,4 +36,8 @@ public:
         Target run;
     };
     static const std::vector<Harness>& all();
+
+    // A library of one page, "page.png" (its size as the pack states it), with one symbol
+    // "Art" whose drawing covers the stage from the page's (1, 1), SRC_W x SRC_H texels.
+    static std::vector<uint8_t> onePageLibrary(int pageW, int pageH, int srcW, int srcH);
 };

@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "FuzzTargets.h"
 #include "TakeReports.h"
 #include "TempFolder.h"
 #include "runtime/AssetPack.h"
@@ -70,18 +71,7 @@ namespace {
 
 // A pack of one page whose art covers the stage, written into DIR with the page's bytes.
 void writeOnePagePack(const std::filesystem::path& dir, const std::vector<uint8_t>& page) {
-    rt::LibraryFile pack;
-    pack.pages.push_back({"page.png", 64, 72});
-    pack.drawings.push_back({"art", 0, 1, 1, 62, 70, {0, 0, 800, 600}});
-    rt::SymbolDef art;
-    art.name = "Art";
-    rt::ChildDef child;
-    child.kind = rt::ChildKind::Drawing;
-    child.ref = "art";
-    child.keyframes.push_back({});
-    art.children.push_back(child);
-    pack.symbols.push_back(art);
-    const std::vector<uint8_t> bytes = pack.encode();
+    const std::vector<uint8_t> bytes = FuzzTargets::onePageLibrary(64, 72, 62, 70);
     std::ofstream(dir / "library.pack", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     std::ofstream(dir / "page.png", std::ios::binary).write(reinterpret_cast<const char*>(page.data()), std::streamsize(page.size()));
 }
