@@ -101,6 +101,18 @@ TEST(PixelMath, VectorRowsMatchThePlainFormulas) {
         rt::px::bilinearOverRowPlain(want, row, fits, look.tinted, color, look.alpha);
         rt::px::mixRowsOver(dst, top, bottom, row.fv, fits, look.tinted, color, look.alpha);
         for (int i = 0; i < 32; ++i) ASSERT_EQ(dst[i], want[i]) << "two passes, pixel " << i << " of " << fits;
+        // The bottom row filtered on the way, in the same pass as the mix: the same numbers, and
+        // the filtered row left as the column pass leaves it.
+        uint32_t fresh[32];
+        std::fill_n(fresh, 32, 0x12345678u);
+        std::copy(want, want + 32, dst);
+        for (int i = 0; i < fits; ++i) dst[i] = want[i] = rng();
+        rt::px::bilinearOverRowPlain(want, row, fits, look.tinted, color, look.alpha);
+        rt::px::filterMixRowsOver(dst, top, fresh, texels[1], idx, w, row.fv, fits, look.tinted, color, look.alpha);
+        for (int i = 0; i < 32; ++i) {
+            ASSERT_EQ(dst[i], want[i]) << "filtered on the way, pixel " << i << " of " << fits;
+            ASSERT_EQ(fresh[i], i < fits ? bottom[i] : 0x12345678u) << "the kept row, pixel " << i << " of " << fits;
+        }
 
         // Turned: along a line across an 8 x 8 page, from inside its border of one texel.
         uint32_t page[64];
@@ -163,6 +175,27 @@ TEST(PixelMath, VectorFormsAreBuiltInWhereTheMachineHasThem) {
 #ifndef RT_PIXEL_SSE2
     FAIL() << "built without the vector forms of the pixel arithmetic";
 #endif
+#else
+    GTEST_SKIP() << "no vector forms for this machine";
+#endif
+}
+
+// The rounded division by 255 of the vector forms, on every 16-bit lane value it can meet
+// (a product of two bytes) and beyond, against the plain formula.
+TEST(PixelMath, VectorDivisionBy255IsThePlainOne) {
+#ifdef RT_PIXEL_SSE2
+    for (uint32_t x = 0; x + 128 < 65536; x += 8) {
+        alignas(16) uint16_t lanes[8], out[8];
+        for (uint32_t k = 0; k < 8; ++k) lanes[k] = uint16_t(std::min<uint32_t>(x + k, 65535 - 128));
+        _mm_store_si128(reinterpret_cast<__m128i*>(out), rt::px::sse2::div255(_mm_load_si128(reinterpret_cast<const __m128i*>(lanes))));
+        for (uint32_t k = 0; k < 8; ++k) {
+            const uint32_t y = lanes[k] + 128u;
+            ASSERT_EQ(out[k], (y + (y >> 8)) >> 8) << lanes[k];
+            if (lanes[k] <= 255 * 255) {
+                ASSERT_EQ(out[k], (lanes[k] * 2u + 255) / 510) << lanes[k];  // x / 255 rounded
+            }
+        }
+    }
 #else
     GTEST_SKIP() << "no vector forms for this machine";
 #endif

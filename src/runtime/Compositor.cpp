@@ -289,12 +289,18 @@ void drawUnturned(const Target& t, const Item& it, const IRect& area) {
         int64_t V = it.v00 + int64_t(y) * it.dvdy;
         if (V < it.loV || V >= it.hiV) continue;
         int64_t vv = V - 32768, top = vv >> 16;
+        uint32_t* const row = t.px + size_t(y) * size_t(t.width) + from;
+        const uint32_t fv = uint32_t(vv >> 8) & 0xFF;
         if (rows[0] != top || rows[1] != top + 1) {
-            if (rows[1] == top) {  // going down: the bottom row becomes the top one
+            if (rows[1] == top) {  // going down: the bottom row becomes the top one, the next is filtered on the way
                 std::swap(held[0], held[1]);
                 rows[0] = top;
-                filter(1, top + 1);
-            } else if (rows[0] == top + 1) {  // going up (mirrored)
+                rows[1] = top + 1;
+                px::filterMixRowsOver(row, held[0].data(), held[1].data(), pix + (top + 1) * stride - 1, idx.data(), weights.data(), fv,
+                                      int(n), it.tinted, it.color, uint32_t(it.alpha));
+                continue;
+            }
+            if (rows[0] == top + 1) {  // going up (mirrored)
                 std::swap(held[0], held[1]);
                 rows[1] = top + 1;
                 filter(0, top);
@@ -303,8 +309,7 @@ void drawUnturned(const Target& t, const Item& it, const IRect& area) {
                 filter(1, top + 1);
             }
         }
-        px::mixRowsOver(t.px + size_t(y) * size_t(t.width) + from, held[0].data(), held[1].data(), uint32_t(vv >> 8) & 0xFF,
-                        int(n), it.tinted, it.color, uint32_t(it.alpha));
+        px::mixRowsOver(row, held[0].data(), held[1].data(), fv, int(n), it.tinted, it.color, uint32_t(it.alpha));
     }
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -107,6 +108,18 @@ inline void fillRow(uint32_t* dst, uint32_t p, int n) {
 
 #ifdef RT_PIXEL_SSE2
 namespace sse2 {
+// (y + (y >> 8)) >> 8 per 16-bit lane, y = x + 128: x / 255 rounded, for x at most 255 * 255.
+// (y * 257) >> 16 is the same number for every 16-bit y (the pixel tests check all of them)
+// and one instruction on the machine; WebAssembly has no high half of a 16-bit product, and
+// the shifts are the shorter there.
+inline __m128i div255Rounded(__m128i y) {
+#ifdef __wasm_simd128__
+    return _mm_srli_epi16(_mm_add_epi16(y, _mm_srli_epi16(y, 8)), 8);
+#else
+    return _mm_mulhi_epu16(y, _mm_set1_epi16(257));
+#endif
+}
+
 // over() of four packed source pixels on four packed target pixels.
 inline __m128i overPacked(__m128i d, __m128i s) {
     const __m128i zero = _mm_setzero_si128(), c128 = _mm_set1_epi16(128), c255 = _mm_set1_epi32(255);
@@ -115,9 +128,7 @@ inline __m128i overPacked(__m128i d, __m128i s) {
     __m128i klo = _mm_unpacklo_epi32(k, k), khi = _mm_unpackhi_epi32(k, k);
     __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), klo), c128);
     __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), khi), c128);
-    lo = _mm_srli_epi16(_mm_add_epi16(lo, _mm_srli_epi16(lo, 8)), 8);
-    hi = _mm_srli_epi16(_mm_add_epi16(hi, _mm_srli_epi16(hi, 8)), 8);
-    return _mm_add_epi8(s, _mm_packus_epi16(lo, hi));
+    return _mm_add_epi8(s, _mm_packus_epi16(div255Rounded(lo), div255Rounded(hi)));
 }
 // Whether all four packed pixels have alpha 255.
 inline bool allOpaque(__m128i s) {
@@ -275,10 +286,7 @@ inline __m128i lerpLanes(__m128i a, __m128i b, __m128i w) {
 }
 
 // x / 255 rounded, per 16-bit lane (x at most 255 * 255).
-inline __m128i div255(__m128i x) {
-    x = _mm_add_epi16(x, _mm_set1_epi16(128));
-    return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
-}
+inline __m128i div255(__m128i x) { return div255Rounded(_mm_add_epi16(x, _mm_set1_epi16(128))); }
 
 // Each pixel's alpha lane copied into its four lanes.
 inline __m128i alphaLanes(__m128i x) {
@@ -320,18 +328,38 @@ inline void putFour(uint32_t* dst, __m128i lo, __m128i hi, bool faded) {
 }  // namespace sse2
 #endif
 
+#ifdef RT_PIXEL_SSE2
+namespace sse2 {
+// Calls body(tinted, faded) with the two as compile-time constants, so that each of the four
+// looks has a loop of its own with no test inside.
+template <class Body>
+[[gnu::always_inline]] inline auto byLook(bool tinted, bool faded, Body&& body) {
+    using T = std::true_type;
+    using F = std::false_type;
+    return tinted ? (faded ? body(T{}, T{}) : body(T{}, F{})) : (faded ? body(F{}, T{}) : body(F{}, F{}));
+}
+
+template <bool Tinted, bool Faded>
+[[gnu::noinline]] int shadeOverFours(uint32_t* dst, const uint32_t* src, int n, uint32_t color, uint32_t alpha) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i c = _mm_unpacklo_epi8(_mm_set1_epi32(int(color)), zero), a = _mm_set1_epi16(short(alpha));
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        putFour(dst + i, shadeLanes(_mm_unpacklo_epi8(s, zero), Tinted, c, a, Faded), shadeLanes(_mm_unpackhi_epi8(s, zero), Tinted, c, a, Faded),
+                Faded);
+    }
+    return i;
+}
+}  // namespace sse2
+#endif
+
 // Vector forms of the two rows above, four pixels a step; the same numbers.
 inline void shadeOverRow(uint32_t* dst, const uint32_t* src, int n, bool tinted, uint32_t color, uint32_t alpha) {
     int i = 0;
 #ifdef RT_PIXEL_SSE2
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i c = _mm_unpacklo_epi8(_mm_set1_epi32(int(color)), zero), a = _mm_set1_epi16(short(alpha));
-    const bool faded = alpha != 256;
-    for (; i + 4 <= n; i += 4) {
-        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-        sse2::putFour(dst + i, sse2::shadeLanes(_mm_unpacklo_epi8(s, zero), tinted, c, a, faded),
-                      sse2::shadeLanes(_mm_unpackhi_epi8(s, zero), tinted, c, a, faded), faded);
-    }
+    if (n >= 4)
+        i = sse2::byLook(tinted, alpha != 256, [&](auto t, auto f) { return sse2::shadeOverFours<decltype(t)::value, decltype(f)::value>(dst, src, n, color, alpha); });
 #endif
     shadeOverRowPlain(dst + i, src + i, n - i, tinted, color, alpha);
 }
@@ -445,6 +473,60 @@ inline void mixRowsOver(uint32_t* dst, const uint32_t* top, const uint32_t* bott
     }
 #endif
     mixRowsOverPlain(dst + i, top + i, bottom + i, fv, n - i, tinted, color, alpha);
+}
+
+// One target row of scaled art whose texel rows have moved down by one, in one pass: the new
+// bottom texel row filtered along the columns (into `bottom`, kept for the rows below) and
+// mixed with the kept top row over the target. The same numbers as filterColumns into
+// `bottom` and then mixRowsOver; the filtered row is not stored and read back in between.
+inline void filterMixRowsOverPlain(uint32_t* dst, const uint32_t* top, uint32_t* bottom, const uint32_t* row, const uint32_t* idx,
+                                   const uint16_t* w, uint32_t fv, int n, bool tinted, uint32_t color, uint32_t alpha) {
+    filterColumnsPlain(bottom, row, idx, w, n);
+    mixRowsOverPlain(dst, top, bottom, fv, n, tinted, color, alpha);
+}
+
+#ifdef RT_PIXEL_SSE2
+namespace sse2 {
+template <bool Tinted, bool Faded>
+[[gnu::noinline]] int filterMixFours(uint32_t* dst, const uint32_t* top, uint32_t* bottom, const uint32_t* row, const uint32_t* idx,
+                                     const uint16_t* w, uint32_t fv, int n, uint32_t color, uint32_t alpha) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i c = _mm_unpacklo_epi8(_mm_set1_epi32(int(color)), zero), a = _mm_set1_epi16(short(alpha));
+    const __m128i wv = _mm_set1_epi16(short(fv));
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        __m128i lo, hi;  // the bottom row's four filtered pixels, in 16-bit lanes
+        const uint32_t* at = row + idx[i];
+        const __m128i w01 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w + 4 * i));
+        const __m128i w23 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w + 4 * i + 8));
+        if (idx[i + 3] - idx[i] == 3) {  // four texels side by side: two loads, no gathering
+            __m128i left = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+            __m128i right = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 1));
+            lo = lerpLanes(_mm_unpacklo_epi8(left, zero), _mm_unpacklo_epi8(right, zero), w01);
+            hi = lerpLanes(_mm_unpackhi_epi8(left, zero), _mm_unpackhi_epi8(right, zero), w23);
+        } else {
+            lo = columnPair(row, idx, w, i);
+            hi = columnPair(row, idx, w, i + 2);
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(bottom + i), _mm_packus_epi16(lo, hi));
+        __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + i));
+        lo = shadeLanes(lerpLanes(_mm_unpacklo_epi8(t, zero), lo, wv), Tinted, c, a, Faded);
+        hi = shadeLanes(lerpLanes(_mm_unpackhi_epi8(t, zero), hi, wv), Tinted, c, a, Faded);
+        putFour(dst + i, lo, hi, Faded);
+    }
+    return i;
+}
+}  // namespace sse2
+#endif
+
+inline void filterMixRowsOver(uint32_t* dst, const uint32_t* top, uint32_t* bottom, const uint32_t* row, const uint32_t* idx,
+                              const uint16_t* w, uint32_t fv, int n, bool tinted, uint32_t color, uint32_t alpha) {
+    int i = 0;
+#ifdef RT_PIXEL_SSE2
+    i = sse2::byLook(tinted, alpha != 256,
+                     [&](auto t, auto f) { return sse2::filterMixFours<decltype(t)::value, decltype(f)::value>(dst, top, bottom, row, idx, w, fv, n, color, alpha); });
+#endif
+    filterMixRowsOverPlain(dst + i, top + i, bottom + i, row, idx + i, w + 4 * i, fv, n - i, tinted, color, alpha);
 }
 
 inline void bilinearLineOverRow(uint32_t* dst, TexelLine t, int n, bool tinted, uint32_t color, uint32_t alpha) {
