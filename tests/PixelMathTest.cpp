@@ -181,19 +181,17 @@ TEST(PixelMath, VectorFormsAreBuiltInWhereTheMachineHasThem) {
 }
 
 // The rounded division by 255 of the vector forms, on every 16-bit lane value it can meet
-// (a product of two bytes) and beyond, against the plain formula.
+// (a product of two bytes), against the plain formula.
 TEST(PixelMath, VectorDivisionBy255IsThePlainOne) {
 #ifdef RT_PIXEL_SSE2
-    for (uint32_t x = 0; x + 128 < 65536; x += 8) {
+    for (uint32_t x = 0; x <= 255 * 255; x += 8) {
         alignas(16) uint16_t lanes[8], out[8];
-        for (uint32_t k = 0; k < 8; ++k) lanes[k] = uint16_t(std::min<uint32_t>(x + k, 65535 - 128));
+        for (uint32_t k = 0; k < 8; ++k) lanes[k] = uint16_t(std::min<uint32_t>(x + k, 255 * 255));
         _mm_store_si128(reinterpret_cast<__m128i*>(out), rt::px::sse2::div255(_mm_load_si128(reinterpret_cast<const __m128i*>(lanes))));
         for (uint32_t k = 0; k < 8; ++k) {
             const uint32_t y = lanes[k] + 128u;
             ASSERT_EQ(out[k], (y + (y >> 8)) >> 8) << lanes[k];
-            if (lanes[k] <= 255 * 255) {
-                ASSERT_EQ(out[k], (lanes[k] * 2u + 255) / 510) << lanes[k];  // x / 255 rounded
-            }
+            ASSERT_EQ(out[k], (lanes[k] * 2u + 255) / 510) << lanes[k];  // x / 255 rounded
         }
     }
 #else

@@ -109,7 +109,7 @@ inline void fillRow(uint32_t* dst, uint32_t p, int n) {
 #ifdef RT_PIXEL_SSE2
 namespace sse2 {
 // (y + (y >> 8)) >> 8 per 16-bit lane, y = x + 128: x / 255 rounded, for x at most 255 * 255.
-// (y * 257) >> 16 is the same number for every 16-bit y (the pixel tests check all of them)
+// (y * 257) >> 16 is the same number for every x up to 255 * 255 (the pixel tests check them all)
 // and one instruction on the machine; WebAssembly has no high half of a 16-bit product, and
 // the shifts are the shorter there.
 inline __m128i div255Rounded(__m128i y) {
