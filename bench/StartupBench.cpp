@@ -1,7 +1,8 @@
 // Desktop start-up: the time from the exec of the game to its first frame presented, over
 // several launches, with the moments between (window, audio, assets, game) as the game
-// marks them on the monotonic clock (NEST_MARK_START_UP). Needs a display: bench/startup.sh
-// runs it under Xvfb.
+// marks them on the monotonic clock (NEST_MARK_START_UP), in the order they come: the game
+// starts beside the window, and the sound device opens beside the game. Needs a display:
+// bench/startup.sh runs it under Xvfb.
 //   StartupBench [RUNS [PROGRAM...]]   RUNS launches of each PROGRAM in turn (10 of
 //                               build/nestmum2 by default), one table per program
 #include <sys/wait.h>
@@ -74,7 +75,9 @@ int main(int argc, char** argv) {
     for (int r = 0; r < runs; ++r)
         for (size_t p = 0; p < programs.size(); ++p) {
             auto marks = launch(programs[p], save.string());
-            if (marks.empty() || marks.back().first != "first frame presented") {
+            // The sound device may finish opening after the first frame: its moment comes later.
+            const bool shown = std::any_of(marks.begin(), marks.end(), [](auto& m) { return m.first == "first frame presented"; });
+            if (!shown) {
                 std::fprintf(stderr, "StartupBench: launch %d of %s showed no frame\n", r + 1, programs[p].c_str());
                 std::filesystem::remove_all(save);
                 return 1;

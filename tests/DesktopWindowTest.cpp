@@ -169,7 +169,8 @@ TEST(DesktopWindow, GameStartsShowsFramesAndQuitsUnderXvfb) {
     if (system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
     DesktopRun run = runUnderXvfb(45, "dummy");  // no sound device on a build machine
     EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.out << run.err;
-    EXPECT_NE(run.out.find("showed 45 frames"), std::string::npos) << run.out;
+    // Drawn without a GL driver: loading one took about 100 ms of every start.
+    EXPECT_NE(run.out.find("showed 45 frames through the software renderer"), std::string::npos) << run.out;
 }
 
 // A machine without a sound card: the sound library's back end has its own lines to say,

@@ -75,3 +75,21 @@ TEST_F(ScreenPages, TheAlbumsPagesGoWhenItClosesAndDrawTheSameWhenItOpensAgain) 
     EXPECT_EQ(without(resident(), taskPages), albumOnly);
     EXPECT_TRUE(frame().pixels == album.pixels) << "the album decoded again draws otherwise";
 }
+
+// The desktop decodes the first screen's pages while its window opens: they are the pages
+// its first frame draws with, no more, and that frame then decodes none of its own.
+TEST_F(ScreenPages, TheFirstScreenDecodedAheadIsWhatItsFirstFrameDrawsWith) {
+    startGame();
+    line("tick 1");
+    const std::vector<std::string> firstFrame = resident();
+    ASSERT_FALSE(firstFrame.empty());
+
+    startGame();
+    ASSERT_TRUE(resident().empty());
+    runner->session().decodeFirstScreen();
+    EXPECT_EQ(resident(), firstFrame);
+    const uint64_t decodes = rt::AtlasPages::decodes();
+    line("tick 1");
+    EXPECT_EQ(rt::AtlasPages::decodes(), decodes) << "the first frame decoded a page itself";
+    EXPECT_EQ(resident(), firstFrame);
+}

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -37,38 +38,34 @@ private:
     std::vector<std::pair<const char*, std::optional<std::string>>> m_saved;
 };
 
-TEST(SdlAudio, DiskDriverReceivesTheMixedSamples) {
-    std::filesystem::path file = std::filesystem::temp_directory_path() / ("nest-sdlaudio-test-" + std::to_string(::getpid()) + ".raw");
-    std::filesystem::remove(file);
-    ScopedEnv env;
-    env.set("SDL_AUDIODRIVER", "disk");
-    env.set("SDL_DISKAUDIOFILE", file.string());
-
+std::shared_ptr<rt::SoundData> tone() {
     auto sound = std::make_shared<rt::SoundData>();
     sound->name = "tone.wav";
     sound->sampleRate = 44100;
     sound->samples.assign(4410, 8000);  // 100 ms
-    int rate = 0, ramp = 0;
-    {
-        std::string error;
-        std::unique_ptr<rt::SdlAudio> audio = rt::SdlAudio::open(&error);
-        ASSERT_NE(audio, nullptr) << error;
-        rate = audio->outputRate();
-        ramp = rt::Mixer(rate).rampFrames();
-        rt::VoiceId v = audio->start(sound, 0, 1, 0.5, 0.5);
-        ASSERT_GT(v, 0);
-        std::vector<rt::VoiceId> ended;
-        // The device thread runs at the pace of real time; give it ample room.
-        for (int i = 0; i < 500 && ended.empty(); ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            ended = audio->takeEnded();
-        }
-        EXPECT_EQ(ended, std::vector<rt::VoiceId>{v});
-        EXPECT_FALSE(audio->isPlaying(v));
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));  // some silence after it
-    }
-    ASSERT_EQ(rate, 44100) << "the disk driver takes the asked rate";
+    return sound;
+}
 
+std::filesystem::path diskFile(const char* what) {
+    std::filesystem::path file = std::filesystem::temp_directory_path() / ("nest-sdlaudio-" + std::string(what) + "-" + std::to_string(::getpid()) + ".raw");
+    std::filesystem::remove(file);
+    return file;
+}
+
+// The device thread runs at the pace of real time; give it ample room.
+std::vector<rt::VoiceId> waitForEnds(rt::SdlAudio& audio) {
+    std::vector<rt::VoiceId> ended;
+    for (int i = 0; i < 500 && ended.empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        audio.advance(10);
+        ended = audio.takeEnded();
+    }
+    return ended;
+}
+
+// What the disk driver was fed holds the tone once at pan 0.5 and volume 0.5 (left 8000 *
+// 0.25, right 8000 * 0.5, after a ramp up from silence), then silence.
+void expectTheToneOnceIn(const std::filesystem::path& file, int ramp) {
     std::vector<int16_t> samples;
     {
         std::ifstream raw(file, std::ios::binary);
@@ -77,7 +74,6 @@ TEST(SdlAudio, DiskDriverReceivesTheMixedSamples) {
         std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
     }
     std::filesystem::remove(file);
-    // Pan 0.5 at volume 0.5: left 8000 * 0.25, right 8000 * 0.5, after a ramp up from silence.
     size_t first = 0;
     while (first + 1 < samples.size() && samples[first] == 0 && samples[first + 1] == 0) first += 2;
     ASSERT_LT(first + 2 * 4410, samples.size()) << "the tone is in the file";
@@ -92,6 +88,103 @@ TEST(SdlAudio, DiskDriverReceivesTheMixedSamples) {
     EXPECT_EQ(sounding, 4410u);
     EXPECT_GE(steady, size_t(4410 - ramp - 1));
     for (size_t i = first + 2 * sounding; i < samples.size(); ++i) ASSERT_EQ(samples[i], 0) << "silence after the end";
+}
+
+TEST(SdlAudio, DiskDriverReceivesTheMixedSamples) {
+    const std::filesystem::path file = diskFile("mixed");
+    ScopedEnv env;
+    env.set("SDL_AUDIODRIVER", "disk");
+    env.set("SDL_DISKAUDIOFILE", file.string());
+    int rate = 0, ramp = 0;
+    {
+        std::string error;
+        std::unique_ptr<rt::SdlAudio> audio = rt::SdlAudio::open(&error);
+        ASSERT_NE(audio, nullptr) << error;
+        rate = audio->outputRate();
+        ramp = rt::Mixer(rate).rampFrames();
+        rt::VoiceId v = audio->start(tone(), 0, 1, 0.5, 0.5);
+        ASSERT_GT(v, 0);
+        EXPECT_EQ(waitForEnds(*audio), std::vector<rt::VoiceId>{v});
+        EXPECT_FALSE(audio->isPlaying(v));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));  // some silence after it
+    }
+    ASSERT_EQ(rate, 44100) << "the disk driver takes the asked rate";
+    expectTheToneOnceIn(file, ramp);
+}
+
+// The device opens beside the game: what the game starts meanwhile waits, as it was left
+// (its volume changed, or stopped), and plays once the device is open.
+TEST(SdlAudio, VoicesStartedBeforeTheDeviceIsOpenPlayOnceItIs) {
+    const std::filesystem::path file = diskFile("waiting");
+    ScopedEnv env;
+    env.set("SDL_AUDIODRIVER", "disk");
+    env.set("SDL_DISKAUDIOFILE", file.string());
+    int ramp = 0;
+    {
+        std::vector<std::string> said;
+        rt::SdlAudio audio([&said](const std::string& why) { said.push_back(why); });
+        std::promise<void> go;
+        std::shared_future<void> held = go.get_future().share();
+        audio.openInBackground([held] { held.wait(); });
+
+        rt::VoiceId v = audio.start(tone(), 0, 1, 1.0, 0.0);
+        rt::VoiceId gone = audio.start(tone(), 0, 1, 1.0, 0.0);
+        ASSERT_GT(v, 0);
+        ASSERT_GT(gone, 0);
+        ASSERT_NE(v, gone);
+        EXPECT_EQ(audio.start(nullptr, 0, 1, 1, 0), 0) << "no sound, no voice, open or not";
+        audio.setVolume(v, 0.5, 0.5);
+        audio.stop(gone);
+        audio.advance(33);
+        EXPECT_TRUE(audio.isPlaying(v));
+        EXPECT_FALSE(audio.isPlaying(gone));
+        EXPECT_EQ(audio.positionMs(v), 0);
+        EXPECT_EQ(audio.outputRate(), 0) << "still opening";
+        EXPECT_TRUE(audio.takeEnded().empty());
+
+        go.set_value();
+        EXPECT_EQ(waitForEnds(audio), std::vector<rt::VoiceId>{v});
+        ramp = rt::Mixer(audio.outputRate()).rampFrames();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_TRUE(audio.takeEnded().empty()) << "the stopped voice never ends";
+        // Voices started once the device is open keep their own ids.
+        rt::VoiceId after = audio.start(tone(), 0, 1, 0.0, 0.0);
+        EXPECT_GT(after, gone);
+        EXPECT_EQ(waitForEnds(audio), std::vector<rt::VoiceId>{after});
+        EXPECT_TRUE(said.empty());
+    }
+    expectTheToneOnceIn(file, ramp);  // the silent one adds nothing
+}
+
+// No device: the reason is said once, on the game's side, whether the game runs on or ends
+// first; voices that waited end unheard (so nothing waits on them), later ones find no channel.
+TEST(SdlAudio, WithoutADeviceWaitingVoicesEndAndTheReasonIsSaidOnce) {
+    ScopedEnv env;
+    env.set("SDL_AUDIODRIVER", "no-such-driver");
+    std::vector<std::string> said;
+    {
+        rt::SdlAudio audio([&said](const std::string& why) { said.push_back(why); });
+        std::promise<void> go;
+        std::shared_future<void> held = go.get_future().share();
+        audio.openInBackground([held] { held.wait(); });
+        rt::VoiceId v = audio.start(tone(), 0, 3, 1.0, 0.0);
+        ASSERT_GT(v, 0);
+        EXPECT_TRUE(audio.isPlaying(v));
+        go.set_value();
+        EXPECT_EQ(waitForEnds(audio), std::vector<rt::VoiceId>{v});
+        ASSERT_EQ(said.size(), 1u);
+        EXPECT_NE(said[0].find("no-such-driver"), std::string::npos) << said[0];
+        EXPECT_FALSE(audio.isPlaying(v));
+        EXPECT_EQ(audio.start(tone(), 0, 1, 1.0, 0.0), 0);
+        EXPECT_FALSE(audio.finishOpening());
+        audio.advance(33);
+    }
+    EXPECT_EQ(said.size(), 1u);
+    {
+        rt::SdlAudio audio([&said](const std::string& why) { said.push_back(why); });
+        audio.openInBackground();
+    }  // the game ended before its next tick
+    EXPECT_EQ(said.size(), 2u);
 }
 
 TEST(SdlAudio, NoDeviceMeansNoPort) {

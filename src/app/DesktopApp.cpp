@@ -1,11 +1,13 @@
 // The desktop frame loop: events, fixed-rate ticks, and an orderly close.
 #include "app/DesktopApp.h"
 
+#include <locale.h>
 #include <time.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <cstdio>
+#include <future>
 #include <memory>
 #include <thread>
 
@@ -38,6 +40,33 @@ struct StartUpMarks {
     }
 };
 
+// The game starts beside the window: the asset pack is read, the first screen built and its
+// pages decoded on a thread of their own while SDL opens the display, which takes the longest.
+// Until the window is there the game has no display; it draws nothing before its first tick.
+bool startBesideTheWindow(GameSession& session, const CommandLine& cmd, rt::DesktopSystem& system, const StartUpMarks& marks,
+                          std::string& error) {
+    // SDL sets the process's locale for a moment while it opens the display (for the
+    // keyboard's input method); the game's files are read in the C locale all the same.
+    locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
+    if (c) uselocale(c);
+    bool loaded = session.loadAssets(cmd.assetDir, &error);
+    if (loaded) {
+        marks.mark("assets read");
+        system.setBytes(session.assetBytes());
+        // A 2x atlas is composed at 2x, so the stage stays sharp when the window scales it up.
+        if (auto font = session.stage().library().font("sans"); font && !font->strikes.empty())
+            session.stage().compositor().setPixelScale(int(font->strikes.front().pixelScale));
+        session.start();
+        session.decodeFirstScreen();
+        marks.mark("game started");
+    }
+    if (c) {
+        uselocale(LC_GLOBAL_LOCALE);
+        freelocale(c);
+    }
+    return loaded;
+}
+
 }  // namespace
 
 int runDesktop(const CommandLine& cmd) {
@@ -46,37 +75,36 @@ int runDesktop(const CommandLine& cmd) {
     std::string settingsFile = cmd.settingsFile.empty() ? Settings::defaultPath() : cmd.settingsFile;
     if (!settingsFile.empty()) GameSession::applySettings(settingsFile, !cmd.settingsFile.empty());
 
-    std::string error;
-    std::unique_ptr<rt::SdlWindow> window = rt::SdlWindow::open("Welcome, Baby!", rt::Stage::Width, rt::Stage::Height, &error);
-    if (!window) {
-        rt::report(error);
-        return 1;
-    }
+    // Declared in the order they may go: the session before the ports it holds, the sound
+    // device before the display's SDL.
+    std::unique_ptr<rt::SdlWindow> window;
     // No sound device: the game plays on silently.
-    marks.mark("window open");
-    std::unique_ptr<rt::SdlAudio> audio = rt::SdlAudio::open(&error);
-    marks.mark("audio open");
-    if (!audio) rt::report("no sound: " + error);
+    rt::SdlAudio audio([](const std::string& why) { rt::report("no sound: " + why); });
     rt::FileStore store(cmd.saveDir.empty() ? paths::userDataDir() : cmd.saveDir);
     rt::DesktopSystem system;
     rt::Platform platform;
-    platform.display = window.get();
-    platform.audio = audio.get();
+    platform.audio = &audio;
     platform.store = &store;
     platform.system = &system;
-
     GameSession session(platform, cmd.seed);
-    if (!session.loadAssets(cmd.assetDir, &error)) {
-        rt::report("cannot load the asset pack: " + error);
+
+    std::string assetError;
+    std::future<bool> started = std::async(std::launch::async, [&] { return startBesideTheWindow(session, cmd, system, marks, assetError); });
+    std::string error;
+    window = rt::SdlWindow::open("Welcome, Baby!", rt::Stage::Width, rt::Stage::Height, &error);
+    if (!window) {
+        started.wait();
+        rt::report(error);
         return 1;
     }
-    marks.mark("assets read");
-    system.setBytes(session.assetBytes());
-    // A 2x atlas is composed at 2x, so the stage stays sharp when the window scales it up.
-    if (auto font = session.stage().library().font("sans"); font && !font->strikes.empty())
-        session.stage().compositor().setPixelScale(int(font->strikes.front().pixelScale));
-    session.start();
-    marks.mark("game started");
+    marks.mark("window open");
+    audio.openInBackground({}, [&marks] { marks.mark("audio open"); });
+    if (!started.get()) {
+        rt::report("cannot load the asset pack: " + assetError);
+        return 1;
+    }
+    platform.display = window.get();
+    session.stage().setPlatform(platform);
 
     using Clock = std::chrono::steady_clock;
     const Clock::time_point began = Clock::now();
@@ -107,6 +135,7 @@ int runDesktop(const CommandLine& cmd) {
         if (wait > 1) std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(wait - 0.5));
     }
     session.close();  // flushes the save record before the window goes
-    if (cmd.frames > 0) std::printf("nestmum2: showed %d frames\n", shown);
+    audio.finishOpening();  // no device: said before the program ends, however soon that is
+    if (cmd.frames > 0) std::printf("nestmum2: showed %d frames through the %s renderer\n", shown, window->rendererName().c_str());
     return 0;
 }

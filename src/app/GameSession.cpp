@@ -14,6 +14,7 @@
 #include "state/DataGame.h"
 #include "ui/TargetSizes.h"
 #include "runtime/AssetPack.h"
+#include "runtime/AtlasPages.h"
 #include "runtime/SoundBank.h"
 
 GameSession::GameSession(rt::Platform platform, uint64_t seed) : m_stage(platform) {
@@ -60,6 +61,11 @@ void GameSession::start() {
     m_main->setName("Main");
     m_stage.root().addChild(std::move(main));  // attaching runs the manager's start-up
     ui::TargetSizes::install(m_stage);         // small buttons take a fingertip's press
+}
+
+void GameSession::decodeFirstScreen() {
+    rt::Stage::CodeScope scope(m_stage);  // text finds its font through the current stage
+    rt::AtlasPages::useAllOf(m_stage.root());
 }
 
 void GameSession::close() {

@@ -25,6 +25,9 @@ public:
     // Loads library.pack and sounds.pack from a folder into the stage's library.
     bool loadAssets(const std::string& assetDir, std::string* error);
     void start();                                     // opens the record, attaches the window manager
+    // Decodes the atlas pages of everything in the tree now, ahead of the first tick: the
+    // desktop has it done while its window opens, so the first frame does not wait for them.
+    void decodeFirstScreen();
     void tick() { m_stage.runFrame(); }
     void close();                                     // flushes the record; safe to call twice
 

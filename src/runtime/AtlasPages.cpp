@@ -128,6 +128,13 @@ bool AtlasPages::supplyDecoded(const std::string& name, Image straight) {
     return false;
 }
 
+void AtlasPages::useAllOf(const DisplayObject& tree) {
+    PageSet pages;
+    std::unordered_set<const FontStrike*> strikes;
+    pagesOf(tree, pages, true, strikes);
+    for (const Image* page : pages) use(*page);
+}
+
 void AtlasPages::endFrame() {
     Registry& r = registry();
     ++r.frame;

@@ -32,6 +32,10 @@ public:
     // Makes the page's pixels present and counts it as used now. False when it cannot be
     // decoded (said once, through rt::report); the page then draws nothing.
     static bool use(const Image& page);
+    // Decodes now every page the tree draws with, hidden parts and every page of its text's
+    // strikes included, and counts them as used: a first screen ahead of its first frame,
+    // decoded while the window opens. Said like use() when a page cannot be decoded.
+    static void useAllOf(const DisplayObject& tree);
     // One frame has been drawn: pages unused for `idleFrames` frames are freed.
     static void endFrame();
     // A window has gone: the next endFrame frees every page that frame did not use, at once,

@@ -32,7 +32,7 @@ void reportEachLine(const std::string& text, const std::string& prefix) {
 // stdio rather than a stream: the web build then carries no stream or locale code at all.
 // One write per line, so that lines from elsewhere never split it.
 void reportToStderr(const std::string& line) {
-    const std::string out = "nestmum2: " + line + "\n";
+    const std::string out = ReportPrefix + line + "\n";
     std::fwrite(out.data(), 1, out.size(), stderr);
 }
 

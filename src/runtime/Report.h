@@ -11,6 +11,8 @@ namespace rt {
 
 using ReportSink = std::function<void(const std::string& line)>;
 
+inline constexpr const char* ReportPrefix = "nestmum2: ";  // what each line on stderr begins with
+
 void report(const std::string& line);          // "nestmum2: LINE" on stderr, or to the sink
 void reportEachLine(const std::string& text, const std::string& prefix = "");  // report(PREFIX + line) for every non-empty line of TEXT
 ReportSink setReportSink(ReportSink sink);      // an empty sink restores stderr; returns the one it replaces

@@ -45,6 +45,7 @@ public:
     Point toStage(double windowX, double windowY) const;
     // Where the stage lies in the window's real pixels.
     void stageRectInPixels(int& x, int& y, int& w, int& h) const;
+    std::string rendererName() const;    // SDL's name for what draws into the window ("software")
 
 private:
     SdlWindow() = default;
