@@ -98,11 +98,12 @@ int runDesktop(const CommandLine& cmd) {
         return 1;
     }
     marks.mark("window open");
-    audio.openInBackground({}, [&marks] { marks.mark("audio open"); });
     if (!started.get()) {
         rt::report("cannot load the asset pack: " + assetError);
         return 1;
     }
+    // From here on only this thread runs the game, beside the device's opening.
+    audio.openInBackground({}, [&marks] { marks.mark("audio open"); });
     platform.display = window.get();
     session.stage().setPlatform(platform);
 

@@ -62,6 +62,7 @@ void SdlAudio::openDevice() {
             }
         }
     }
+    SDL_TLSCleanup();  // what SDL keeps for this thread (its error text): not an SDL thread, SDL would not free it
     m_opening.store(m_device ? Opening::Open : Opening::NoDevice, std::memory_order_release);
     if (m_whenOver) m_whenOver();
 }
