@@ -24,10 +24,11 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int stageWi
     // Touch is handled as touch: no second, synthesised mouse press.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     // The stage arrives as one finished picture, which SDL's software renderer copies into the
-    // window's own framebuffer (shared memory on X) faster at 1:1 than a GL upload does, and
-    // without loading a GL driver first: that load took about 100 ms of every start. Scaled
-    // windows cost a few milliseconds a frame in software. Either hint stays the player's to
-    // override from the environment (SDL_RENDER_DRIVER=opengl), as any normal-priority hint does.
+    // window's own framebuffer (shared memory on X) in under a millisecond at 1:1, without
+    // loading a GL driver first: that load took about 100 ms of every start, and 85 MB. A
+    // scaled window costs a few milliseconds a frame in software. Either hint stays the
+    // player's to override from the environment (SDL_RENDER_DRIVER=opengl), as any
+    // normal-priority hint does.
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     w->m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, stageWidth, stageHeight,
@@ -35,7 +36,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int stageWi
     if (!w->m_window) return fail("cannot open the window");
     SDL_SetWindowMinimumSize(w->m_window, stageWidth / 4, stageHeight / 4);
     w->m_renderer = SDL_CreateRenderer(w->m_window, -1, 0);
-    // A video driver with no framebuffer of its own (Wayland) draws through GL after all.
+    // A video driver with no framebuffer of its own draws through GL after all.
     if (!w->m_renderer) w->m_renderer = SDL_CreateRenderer(w->m_window, -1, SDL_RENDERER_ACCELERATED);
     if (!w->m_renderer) return fail("cannot draw into the window");
     w->m_texture = SDL_CreateTexture(w->m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, stageWidth, stageHeight);
