@@ -96,6 +96,92 @@ TEST_F(StageTest, ListenersRunInRegistrationOrderOverASnapshot) {
     EXPECT_EQ(calls, (std::vector<int>{1, 3}));
 }
 
+// A dispatch made by a listener walks the list as it stands when it starts: what was removed
+// before is skipped, though the outer walk, which began with it, still calls it.
+TEST_F(StageTest, ADispatchWithinADispatchWalksTheListAsItStandsThen) {
+    rt::EventDispatcher d;
+    const size_t live = rt::EventDispatcher::liveListeners();
+    std::vector<std::string> calls;
+    rt::ListenerId later = 0;
+    bool nested = false;
+    d.addEventListener("x", [&](rt::Event&) {
+        calls.push_back("first");
+        if (nested) return;
+        nested = true;
+        d.removeEventListener(later);
+        EXPECT_FALSE(d.hasEventListener("x", rt::handlerKey(&d, "later")));
+        rt::Event inner("x");
+        d.dispatchEvent(inner);
+        calls.push_back("inner done");
+    });
+    later = d.addEventListener("x", rt::handlerKey(&d, "later"), [&](rt::Event&) { calls.push_back("later"); });
+    EXPECT_EQ(rt::EventDispatcher::liveListeners(), live + 2);
+    rt::Event e("x");
+    d.dispatchEvent(e);
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "first", "inner done", "later"}));
+    EXPECT_EQ(rt::EventDispatcher::liveListeners(), live + 1);
+    calls.clear();
+    d.dispatchEvent(e);
+    EXPECT_EQ(calls, (std::vector<std::string>{"first"}));
+    // Added again under its key once the walks are over: one listener, called once.
+    d.addEventListener("x", rt::handlerKey(&d, "later"), [&](rt::Event&) { calls.push_back("later"); });
+    d.addEventListener("x", rt::handlerKey(&d, "later"), [&](rt::Event&) { calls.push_back("twice"); });
+    calls.clear();
+    d.dispatchEvent(e);
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "later"}));
+}
+
+// A listener that destroys the object it listens to (a handler that closes its own window)
+// finishes safely with its own state, and the listeners after it are not called.
+TEST_F(StageTest, AListenerMayDestroyItsDispatcher) {
+    auto owner = std::make_unique<rt::EventDispatcher>();
+    const size_t live = rt::EventDispatcher::liveListeners();
+    std::vector<std::string> calls;
+    const std::string tag = "closed, then told";
+    owner->addEventListener("x", [&owner, &calls, tag](rt::Event&) {
+        rt::Event inner("y");
+        owner->dispatchEvent(inner);  // a walk inside, which the destruction stops as well
+        calls.push_back(tag);
+    });
+    owner->addEventListener("y", [&](rt::Event&) {
+        owner.reset();
+        calls.push_back("closing");
+    });
+    owner->addEventListener("y", [&](rt::Event&) { calls.push_back("after the close"); });
+    owner->addEventListener("x", [&](rt::Event&) { calls.push_back("after the close"); });
+    rt::Event e("x");
+    owner->dispatchEvent(e);
+    EXPECT_EQ(calls, (std::vector<std::string>{"closing", "closed, then told"}));
+    EXPECT_EQ(rt::EventDispatcher::liveListeners(), live);
+}
+
+// Stage matrices are kept between hit tests; moving an ancestor, scaling it, or moving the
+// object to another parent must reach the kept matrices below it.
+TEST_F(StageTest, KeptStageMatricesFollowAncestorsAndNewParents) {
+    rt::MovieClip* panel = add("Panel", "panel", 0, 0);
+    rt::MovieClip* front = panel->clip("front");    // a 100 x 100 square at (50, 50) in the panel
+    auto* square = front->getChildAt(0);
+    EXPECT_EQ(stage.hitTarget({60, 60}), front);
+    EXPECT_EQ(square->localToGlobal({0, 0}), (rt::Point{50, 50}));
+    panel->setPosition(300, 0);
+    EXPECT_EQ(stage.hitTarget({60, 60}), nullptr);
+    EXPECT_EQ(stage.hitTarget({360, 60}), front);
+    panel->setScale(2);
+    EXPECT_EQ(stage.hitTarget({360, 60}), panel->clip("back")) << "the front square now starts at (400, 100)";
+    EXPECT_EQ(stage.hitTarget({590, 290}), front);
+    EXPECT_EQ(square->localToGlobal({100, 100}), (rt::Point{600, 300}));
+
+    rt::MovieClip* shelf = add("Player", "shelf", 0, 400);
+    std::unique_ptr<rt::DisplayObject> taken = panel->removeChild(front);
+    EXPECT_EQ(square->localToGlobal({0, 0}), (rt::Point{50, 50})) << "off the tree, in its own coordinates";
+    shelf->addChild(std::move(taken));
+    EXPECT_EQ(stage.hitTarget({590, 290}), nullptr);
+    EXPECT_EQ(stage.hitTarget({60, 460}), front);
+    shelf->setY(450);
+    EXPECT_EQ(square->localToGlobal({0, 0}), (rt::Point{50, 500}));
+    EXPECT_EQ(stage.hitTarget({60, 460}), nullptr);
+}
+
 TEST_F(StageTest, PointerEventsGoToTheTopmostDrawnClipAndBubble) {
     rt::MovieClip* panel = add("Panel", "panel", 100, 100);
     rt::MovieClip* back = panel->clip("back");

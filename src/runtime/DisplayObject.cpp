@@ -39,14 +39,23 @@ void DisplayObject::setAlpha(double v) { Transform t = m_transform; t.alpha = v;
 void DisplayObject::setTransform(const Transform& t) { assignTransform(t); m_timelineOwnsTransform = false; }
 
 // Parents first, as the compositor multiplies them, so that hits use the very matrix drawn.
-Matrix DisplayObject::stageMatrix() const {
-    if (m_stageVersion == s_treeVersion) return m_stage;
+Matrix DisplayObject::computeStageMatrix() const {
     Stage* s = Stage::current();
     Matrix m = localMatrix();
     if (m_parent && !(s && m_parent == &s->root())) m = m_parent->stageMatrix() * m;
     m_stage = m;
-    m_stageVersion = s_treeVersion;
+    m_stageValid = true;
+    m_stageEpoch = s_stageEpoch;
     return m;
+}
+
+void DisplayObject::forgetStageMatrix() {
+    if (!m_stageValid) return;
+    m_stageValid = false;
+    if (m_kind == DisplayKind::Clip) {
+        auto* clip = static_cast<MovieClip*>(this);
+        for (int i = 0; i < clip->numChildren(); ++i) clip->getChildAt(i)->forgetStageMatrix();
+    }
 }
 
 double DisplayObject::worldAlpha() const {

@@ -62,9 +62,13 @@ public:
         }
         return m_local;
     }
-    // Own coordinates -> stage coordinates, kept until anything in a tree changes, so that
-    // hit tests and events of one tick share it.
-    Matrix stageMatrix() const;
+    // Own coordinates -> stage coordinates, kept until this object's transform, or one of its
+    // ancestors', or its place in the tree changes (or another stage becomes the current
+    // one), so hit tests of a screen where only a few things move recompute only those.
+    Matrix stageMatrix() const {
+        if (m_stageValid && m_stageEpoch == s_stageEpoch) return m_stage;
+        return computeStageMatrix();
+    }
     Point localToGlobal(Point p) const { return stageMatrix().apply(p); }
     Point globalToLocal(Point p) const { return stageMatrix().inverted().apply(p); }
     double worldAlpha() const;                             // product of alphas up to the root
@@ -90,10 +94,12 @@ public:
     bool timelineOwnsTransform() const { return m_timelineOwnsTransform; }
 
     // Counts every change of what display trees show (transforms, visibility, children,
-    // drawings, texts): equal counts, the same picture. Stage matrices and the compositor
-    // rely on it, so every such change must call treeChanged().
+    // drawings, texts): equal counts, the same picture. The compositor relies on it, so
+    // every such change must call treeChanged().
     static uint64_t treeVersion() { return s_treeVersion; }
     static void treeChanged() { ++s_treeVersion; }
+    // Every stage matrix is made again: the stage whose root they end at has changed.
+    static void stageChanged() { ++s_stageEpoch; }
 
 protected:
     void setTimelineTransform(const Transform& t) { assignTransform(t); }
@@ -106,16 +112,24 @@ private:
         if (t == m_transform) return;
         m_transform = t;
         m_localValid = false;
+        forgetStageMatrix();
         treeChanged();
     }
+    Matrix computeStageMatrix() const;
+    // Drops the kept stage matrix of this object and of everything below it that keeps one.
+    // A kept matrix is only made on top of a kept parent's, so below one that keeps none
+    // there is none to drop.
+    void forgetStageMatrix();
 
     static inline uint64_t s_treeVersion = 1;
+    static inline uint64_t s_stageEpoch = 1;
     static inline size_t s_live = 0;
     MovieClip* m_parent = nullptr;
     Transform m_transform;
     mutable Matrix m_local, m_stage;
     mutable bool m_localValid = false;
-    mutable uint64_t m_stageVersion = 0;                  // the tree version m_stage was made at
+    mutable bool m_stageValid = false;                    // m_stage holds, made at m_stageEpoch
+    mutable uint64_t m_stageEpoch = 0;
     bool m_visible = true;
     bool m_mouseEnabled = true;
     const ChildDef* m_placedBy = nullptr;

@@ -46,11 +46,22 @@ private:
         Listener fn;
         bool keyed = false;
         ListenerKey key;
+        uint64_t removedAt = 0;                   // the clock when removed during a walk; 0 while live
     };
-    std::vector<std::shared_ptr<Entry>> m_listeners;
+    struct Walk {                                 // a dispatch in progress, innermost first
+        Walk* outer;
+        bool alive = true;                        // cleared when the dispatcher is destroyed under it
+        std::vector<std::unique_ptr<Entry>> kept; // then the outermost walk keeps the running listeners alive
+    };
+    // Removals during a walk only mark their entries; the list drops them when no walk is left,
+    // so dispatch needs no copy of the list and calls each listener where it lies.
+    size_t removeWhere(const auto& matches);
+    void dropRemoved();
+    std::vector<std::unique_ptr<Entry>> m_listeners;
+    Walk* m_walks = nullptr;
+    bool m_hasRemoved = false;
+    static inline uint64_t s_clock = 0;          // orders removals and the starts of walks
     static inline size_t s_liveListeners = 0;
-    // Set while this dispatcher lives; a dispatch in progress stops calling when it is destroyed.
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 }  // namespace rt

@@ -53,6 +53,7 @@ DisplayObject* MovieClip::addChildAt(std::unique_ptr<DisplayObject> child, int i
     index = std::clamp(index, 0, numChildren());
     DisplayObject* raw = child.get();
     raw->m_parent = this;
+    raw->forgetStageMatrix();
     m_children.insert(m_children.begin() + index, std::move(child));
     treeChanged();
     Event e{Events::Added, raw, raw};
@@ -76,14 +77,10 @@ std::unique_ptr<DisplayObject> MovieClip::removeChild(DisplayObject* child) {
     std::unique_ptr<DisplayObject> out = std::move(*it);
     m_children.erase(it);
     out->m_parent = nullptr;
+    out->forgetStageMatrix();
     treeChanged();
     if (wasOnStage) dispatchRemovedFromStage(out.get());
     return out;
-}
-
-DisplayObject* MovieClip::getChildAt(int index) const {
-    if (index < 0 || index >= numChildren()) return nullptr;
-    return m_children[size_t(index)].get();
 }
 
 DisplayObject* MovieClip::getChildByName(const std::string& name) const {

@@ -33,7 +33,9 @@ public:
     DisplayObject* addChildAt(std::unique_ptr<DisplayObject> child, int index);  // index clamped to [0, n]
     std::unique_ptr<DisplayObject> removeChild(DisplayObject* child);             // nullptr when not a child
     int numChildren() const { return int(m_children.size()); }
-    DisplayObject* getChildAt(int index) const;
+    DisplayObject* getChildAt(int index) const {                                  // nullptr outside [0, n)
+        return index >= 0 && index < numChildren() ? m_children[size_t(index)].get() : nullptr;
+    }
     DisplayObject* getChildByName(const std::string& name) const;                 // first match, else nullptr
     int getChildIndex(const DisplayObject* child) const;                          // -1 when not a child
     void setChildIndex(DisplayObject* child, int index);

@@ -21,7 +21,8 @@ Stage* g_current = nullptr;
 Stage::Stage(Platform platform) : m_platform(platform), m_compositor(Width, Height) {
     m_previous = g_current;
     g_current = this;
-    DisplayObject::treeChanged();  // stage matrices end at the current stage's root
+    DisplayObject::treeChanged();
+    DisplayObject::stageChanged();  // stage matrices end at the current stage's root
     m_root = std::make_unique<MovieClip>(nullptr);
     m_root->setName("root");
     m_scripts.clear();  // the root's frame 1 has nothing to run
@@ -34,6 +35,7 @@ Stage::~Stage() {
     for (Timer* t : m_timers) t->stop();
     g_current = m_previous;
     DisplayObject::treeChanged();
+    DisplayObject::stageChanged();
 }
 
 Stage* Stage::current() { return g_current; }
@@ -127,14 +129,19 @@ void Stage::runFrame() {
 void Stage::advanceTree(MovieClip& clip, uint64_t tick) {
     if (&clip != m_root.get() && clip.m_bornInAdvanceOfTick != tick + 1) clip.advanceTimeline();
     // Children made by this advance start on their first frame and move from the next tick.
-    std::vector<MovieClip*> kids;
-    for (int i = 0; i < clip.numChildren(); ++i)
-        if (auto* mc = dynamic_cast<MovieClip*>(clip.getChildAt(i))) kids.push_back(mc);
-    for (MovieClip* k : kids) {
+    // The children as they stand now, kept on one stack the whole walk shares (indices, not
+    // iterators: deeper levels push onto it), so a tick allocates nothing here.
+    const size_t begin = m_advancing.size();
+    for (const auto& c : clip.m_children)
+        if (c->kind() == DisplayKind::Clip) m_advancing.push_back(static_cast<MovieClip*>(c.get()));
+    const size_t end = m_advancing.size();
+    for (size_t i = begin; i < end; ++i) {
+        MovieClip* k = m_advancing[i];
         if (k->parent() != &clip) continue;  // removed meanwhile
         if (k->m_bornInAdvanceOfTick == tick + 1) continue;
         advanceTree(*k, tick);
     }
+    m_advancing.resize(begin);
 }
 
 ListenerId Stage::addEnterFrameListener(std::function<void()> fn) {
@@ -242,16 +249,25 @@ DisplayObject* Stage::hitTarget(Point p) const {
 }
 
 void Stage::bubble(DisplayObject* target, const std::string& type, Point at) {
-    std::vector<DisplayObject*> chain;
-    for (DisplayObject* o = target; o && o != m_root.get(); o = o->parent()) chain.push_back(o);
-    for (DisplayObject* o : chain) {
+    // The chain as it stood before any listener ran, on a stack that nested dispatches share.
+    const size_t begin = m_bubbling.size();
+    for (DisplayObject* o = target; o && o != m_root.get(); o = o->parent()) m_bubbling.push_back(o);
+    const size_t end = m_bubbling.size();
+    for (size_t i = begin; i < end; ++i) {
+        DisplayObject* o = m_bubbling[i];
         Event e{type, target, o, at};
         o->dispatchEvent(e);
         if (e.propagationStopped) break;
     }
+    m_bubbling.resize(begin);
 }
 
-void Stage::updateHover(DisplayObject* target, Point at) {
+bool Stage::updateHover(DisplayObject* target, Point at) {
+    // Still over the same chain (a pointer moving within one button): nobody to tell.
+    size_t same = 0;
+    const DisplayObject* o = target;
+    for (; o && o != m_root.get() && same < m_hoverChain.size() && m_hoverChain[same] == o; o = o->parent()) ++same;
+    if (same == m_hoverChain.size() && (!o || o == m_root.get())) return false;
     std::vector<DisplayObject*> chain;
     for (DisplayObject* o = target; o && o != m_root.get(); o = o->parent()) chain.push_back(o);
     std::vector<DisplayObject*> left, entered;
@@ -270,6 +286,7 @@ void Stage::updateHover(DisplayObject* target, Point at) {
         Event e{Events::MouseOver, o, o, at};
         o->dispatchEvent(e);
     }
+    return true;
 }
 
 void Stage::dispatchInput(const QueuedInput& in) {
@@ -283,8 +300,7 @@ void Stage::dispatchInput(const QueuedInput& in) {
     m_pointer = in.at;
     if (in.kind == QueuedInput::Down && m_held != HeldPress::Held && m_beforePress) m_beforePress();
     DisplayObject* target = hitTarget(in.at);
-    updateHover(target, in.at);
-    target = hitTarget(in.at);  // a hover handler may have changed the tree
+    if (updateHover(target, in.at)) target = hitTarget(in.at);  // a hover handler may have changed the tree
     // A press captures the pointer: until the release, moves and the release itself go to
     // the pressed object and bubble from it, wherever the pointer is (a dragged tool keeps
     // hearing the pointer over other clips and outside the stage). Tests: PointerCapture.*

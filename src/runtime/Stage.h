@@ -142,7 +142,7 @@ private:
     void dispatchInput(const QueuedInput& in);
     void dispatchDueRelease();
     void bubble(DisplayObject* target, const std::string& type, Point at);
-    void updateHover(DisplayObject* target, Point at);
+    bool updateHover(DisplayObject* target, Point at);  // whether the hover chain changed (handlers may have run)
     void advanceTree(MovieClip& clip, uint64_t tick);
     void flushDisposals();
 
@@ -155,6 +155,8 @@ private:
     std::vector<std::unique_ptr<DisplayObject>> m_disposed;
     std::vector<QueuedInput> m_input;
     std::vector<Timer*> m_timers;
+    std::vector<MovieClip*> m_advancing;            // the advance phase's walk: each level's children
+    std::vector<DisplayObject*> m_bubbling;         // the chains of the events being bubbled
     EventDispatcher m_enterFrame;
     EventDispatcher m_tickStart;
     std::map<std::string, SymbolDef> m_classOnlySymbols;  // one empty frame for classes without a symbol
