@@ -18,9 +18,11 @@ ScreenBase::~ScreenBase() { Routing::removeRowsOf(this); }
 
 namespace {
 void collectButtons(const rt::MovieClip& clip, std::vector<rt::MovieClip*>& out) {
+    // The keyboard's focus asks every tick: clips are told by their kind, without a cast.
     for (int i = 0; i < clip.numChildren(); ++i) {
-        auto* c = dynamic_cast<rt::MovieClip*>(clip.getChildAt(i));
-        if (!c || !c->visible()) continue;
+        rt::DisplayObject* o = clip.getChildAt(i);
+        if (o->kind() != rt::DisplayKind::Clip || !o->visible()) continue;
+        auto* c = static_cast<rt::MovieClip*>(o);
         if (isBound(*c)) out.push_back(c);
         collectButtons(*c, out);
     }
