@@ -83,13 +83,15 @@ void Stage::runFrame() {
             if (std::find(m_timers.begin(), m_timers.end(), t) != m_timers.end()) t->poll(timeMs());
     }
     dispatchDueRelease();
-    std::vector<QueuedInput> input;
-    input.swap(m_input);
-    for (const QueuedInput& in : input) {
+    // What arrives meanwhile waits for the next tick; the two buffers trade places, so
+    // neither is allocated again.
+    m_inputNow.swap(m_input);
+    for (const QueuedInput& in : m_inputNow) {
         CodeScope scope(*this);  // each event's scripts run right after it
         dispatchInput(in);
         dispatchDueRelease();
     }
+    m_inputNow.clear();
 
     // Advance: playing clips move one frame, parents before children, wrapping at the end;
     // a child made by this advance starts on frame 1 and moves from the next tick

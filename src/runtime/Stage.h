@@ -154,6 +154,7 @@ private:
     std::deque<QueuedScript> m_scripts;
     std::vector<std::unique_ptr<DisplayObject>> m_disposed;
     std::vector<QueuedInput> m_input;
+    std::vector<QueuedInput> m_inputNow;            // the input phase's events, taken from m_input
     std::vector<Timer*> m_timers;
     std::vector<MovieClip*> m_advancing;            // the advance phase's walk: each level's children
     std::vector<DisplayObject*> m_bubbling;         // the chains of the events being bubbled

@@ -29,11 +29,6 @@ int Timeline::frameOfLabel(const std::string& label) const {
 
 int Timeline::clamp(int frame) const { return std::clamp(frame, 1, totalFrames()); }
 
-int Timeline::frameAfterTick() const {
-    if (!m_playing || totalFrames() <= 1) return 0;
-    return m_frame < totalFrames() ? m_frame + 1 : 1;
-}
-
 void Timeline::setScript(int frame, std::function<void()> script) {
     if (script) m_scripts[frame] = std::move(script);
     else m_scripts.erase(frame);

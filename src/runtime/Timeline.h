@@ -27,7 +27,10 @@ public:
     void play() { m_playing = true; }
     void stop() { m_playing = false; }
     // The frame a playing timeline moves to in one tick (wrapping to 1), or 0 when it stays.
-    int frameAfterTick() const;
+    int frameAfterTick() const {
+        if (!m_playing || totalFrames() <= 1) return 0;
+        return m_frame < totalFrames() ? m_frame + 1 : 1;
+    }
     void setCurrentFrame(int frame) { m_frame = frame; }
 
     void setScript(int frame, std::function<void()> script);   // replaces; an empty one removes
