@@ -207,6 +207,47 @@ TEST_F(AlbumPicture, AFailureIsSaidOnScreenAndOnStderr) {
     EXPECT_TRUE(visible(holder + ".bSavePicture")) << "the album goes on";
 }
 
+// The toast names the folder as the player's system spells it, whatever its language, and
+// a folder too long for the line keeps its end, where the folder's own name is: no text
+// runs out of the box.
+TEST_F(AlbumPicture, TheToastNamesAFolderOfAnyLanguageWithinItsBox) {
+    const std::string wide(60, 'M');
+    struct Case {
+        std::string folder;
+        bool whole;   // the title names the whole folder
+    } cases[] = {{"Imágenes", true}, {"Изображения", true}, {"Bilder", true}, {"a/b/" + wide + "/Fotos", false}};
+    // Folders in the player's home, which the toast names from "~".
+    ScopedEnv home("HOME", pictures.path().c_str());
+    openWithPhotos();
+    press(holder);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        const fs::path folder = pictures.path() / fs::u8path(c.folder);
+        fs::create_directories(folder);
+        ScopedEnv to("XDG_PICTURES_DIR", folder.c_str());
+        press(holder + ".bSavePicture");
+        ticks(8);
+        const std::string title = toastLine("Bestiary", "tTitle");
+        if (c.whole) {
+            EXPECT_EQ(title, "Picture saved in ~/" + c.folder);
+        } else {
+            EXPECT_EQ(title.rfind("Picture saved in ...", 0), 0u) << title;
+            EXPECT_EQ(title.substr(title.size() - 6), "/Fotos") << title;
+        }
+        // The title's drawn pixels end inside its box.
+        auto* field = dynamic_cast<rt::TextField*>(runner->find("Bestiary.oPictureToast.oBody.tTitle"));
+        ASSERT_TRUE(field);
+        const rt::TextStyle& st = field->style();
+        const rt::Image drawn = rt::Compositor::render(*field, {0, 0, st.width + 400, st.height}, 1);
+        int right = 0;
+        for (int y = 0; y < drawn.height; ++y)
+            for (int x = 0; x < drawn.width; ++x)
+                if (drawn.pixel(x, y) >> 24) right = std::max(right, x + 1);
+        EXPECT_GT(right, 100) << "the title is drawn";
+        EXPECT_LE(right, int(st.width)) << title;
+    }
+}
+
 // The still photo of the photo screen: the same button, the photo developed, at twice its size.
 TEST_F(KeptPicture, ThePhotoScreensStillPhotoIsKeptToo) {
     startWithRecord();

@@ -6,9 +6,10 @@
 #include <vector>
 
 #include "runtime/Compositor.h"
-#include "runtime/MessageText.h"
 #include "runtime/Report.h"
 #include "runtime/Stage.h"
+#include "runtime/TextField.h"
+#include "runtime/TextFit.h"
 #include "ui/Layout.h"
 #include "values/ImageCodec.h"
 
@@ -68,14 +69,13 @@ PictureKeeper::Lines PictureKeeper::linesFor(const rt::PictureSaved& saved, cons
     switch (saved.via) {
     case Via::File: {
         const std::string file = saved.where.substr(saved.where.find_last_of('/') + 1);
-        return {"Picture saved in " + rt::MessageText::shown(folderShown(saved.where, home), 40),
-                rt::MessageText::shown(file, 60)};
+        return {"Picture saved in ", folderShown(saved.where, home), file};
     }
-    case Via::Download: return {"Picture saved", "Look for it in your downloads"};
-    case Via::Share: return {"Picture ready to share", "Choose where it goes"};
+    case Via::Download: return {"Picture saved", "", "Look for it in your downloads"};
+    case Via::Share: return {"Picture ready to share", "", "Choose where it goes"};
     case Via::Failed: break;
     }
-    return {"The picture could not be saved", rt::MessageText::shown(saved.error, 60)};
+    return {"The picture could not be saved", "", saved.error};
 }
 
 rt::PictureSaved PictureKeeper::keep(ui::ScreenBase& screen, rt::MovieClip& photo,
@@ -98,8 +98,12 @@ rt::PictureSaved PictureKeeper::keep(ui::ScreenBase& screen, rt::MovieClip& phot
         clip->setMouseChildren(false);
         const char* home = std::getenv("HOME");
         const Lines lines = linesFor(saved, home ? home : "");
-        tTitle.in(clip)->setText(lines.title);
-        tDetail.in(clip)->setText(lines.detail);
+        // Names from the system, in whatever language, cut to the box: a folder keeps its end.
+        using Cut = rt::TextFit::Cut;
+        rt::TextField* title = tTitle.in(clip);
+        title->setText(rt::TextFit::fitted(title->style(), lines.title, lines.folder, Cut::Start));
+        rt::TextField* detail = tDetail.in(clip);
+        detail->setText(rt::TextFit::fitted(detail->style(), "", lines.detail, Cut::End));
     }
     return saved;
 }

@@ -28,9 +28,10 @@ public:
     static rt::PictureSaved keep(ui::ScreenBase& screen, rt::MovieClip& photo,
                                  std::initializer_list<rt::DisplayObject*> over, rt::Point toastAt);
 
-    // The toast's two lines for a result.
+    // The toast's two lines for a result, as the system gives its names: the title is
+    // `title` followed by `folder` (empty but for a file), each line cut to its box when shown.
     struct Lines {
-        std::string title, detail;
+        std::string title, folder, detail;
     };
     static Lines linesFor(const rt::PictureSaved& saved, const std::string& home);
 };
