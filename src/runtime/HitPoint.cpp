@@ -14,7 +14,7 @@ bool hitsAt(const Stage& stage, const DisplayObject& object, Point p) {
     // must be under the point, and the clip that takes the pointer there must be that holder.
     const bool drawn = object.kind() != DisplayKind::Clip;
     const DisplayObject* taker = drawn ? object.parent() : &object;
-    if (drawn && !object.hitsOwnDrawing(object.globalToLocal(p))) return false;
+    if (drawn && !object.hitsOwnDrawingAt(p)) return false;  // as the pointer's dispatch asks
     for (const DisplayObject* t = stage.hitTarget(p); t; t = t->parent())
         if (t == taker) return true;
     return false;
