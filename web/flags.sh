@@ -9,7 +9,11 @@ web_opt_flags="-O2 -DNDEBUG"
 # keep full speed (web_fast_flags on web_fast_sources: 22 KB of it), which the drawing
 # benchmark's wasm/native ratio watches.
 web_size_flags="-Oz -finline-functions"
-web_fast_flags="-O2 -finline-functions"
+# Bulk memory makes a memcpy of the fast sources one instruction that the engine runs as its
+# own native copy: an opaque row of art is copied as fast as natively, nearly twice as fast as
+# in vector registers. Every browser with WebAssembly SIMD has it. Not on the other sources:
+# this emscripten then keeps thread-local variables as such, which need shared memory.
+web_fast_flags="-O2 -finline-functions -mbulk-memory"
 web_fast_sources="src/runtime/Compositor.cpp;src/runtime/AtlasPages.cpp;src/values/ImageCodec.cpp;src/runtime/SoundBank.cpp"
 # The pixel paths' SSE2 forms become WebAssembly SIMD: the same numbers, four pixels a step.
 web_simd_flags="-msimd128 -msse2"

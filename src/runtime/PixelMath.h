@@ -11,6 +11,9 @@
 #include <emmintrin.h>
 #define RT_PIXEL_SSE2 1
 #endif
+#ifdef __wasm_simd128__
+#include <wasm_simd128.h>
+#endif
 
 namespace rt::px {
 
@@ -58,13 +61,14 @@ inline uint32_t premultiply(uint32_t c) {
     return a == 255 ? c : (mul255(c | 0xFF000000u, a) & 0x00FFFFFFu) | a << 24;
 }
 
-// dst[i] = src[i] for n pixels (the two rows apart): an opaque span. The WebAssembly build
-// has no bulk-memory copy, and its library memcpy moves 32-bit words or calls out to
-// JavaScript, so there the span is moved in vector registers; natively the C library's
-// memcpy is the faster. Four stores a step, so that the compiler does not turn the loop back
+// dst[i] = src[i] for n pixels (the two rows apart): an opaque span. Natively, and in
+// WebAssembly with bulk memory (the web build's, where memcpy is the engine's own copy), the
+// C library's memcpy is the fastest. A WebAssembly build without it would have a library
+// memcpy that moves 32-bit words or calls out to JavaScript, so there the span is moved in
+// vector registers: four stores a step, so that the compiler does not turn the loop back
 // into a memcpy call; the last four pixels are stored whole, over ones already copied.
 inline void copyRow(uint32_t* dst, const uint32_t* src, int n) {
-#if defined(RT_PIXEL_SSE2) && defined(__wasm_simd128__)
+#if defined(RT_PIXEL_SSE2) && defined(__wasm_simd128__) && !defined(__wasm_bulk_memory__)
     if (n < 4) {
         for (int i = 0; i < n; ++i) dst[i] = src[i];
         return;
@@ -122,10 +126,20 @@ inline __m128i div255Rounded(__m128i y) {
 
 // over() of four packed source pixels on four packed target pixels.
 inline __m128i overPacked(__m128i d, __m128i s) {
-    const __m128i zero = _mm_setzero_si128(), c128 = _mm_set1_epi16(128), c255 = _mm_set1_epi32(255);
-    __m128i k = _mm_sub_epi32(c255, _mm_srli_epi32(s, 24));
+    const __m128i zero = _mm_setzero_si128(), c128 = _mm_set1_epi16(128);
+    __m128i klo, khi;  // 255 - alpha, in each pixel's four 16-bit lanes
+#ifdef __wasm_simd128__
+    // One byte shuffle each: the engine has it, and the compiler's form of the shifts below
+    // became a 32-bit multiply there.
+    const __m128i inv = _mm_xor_si128(s, _mm_set1_epi32(-1));
+    klo = (__m128i)wasm_i8x16_shuffle(inv, zero, 3, 16, 3, 16, 3, 16, 3, 16, 7, 16, 7, 16, 7, 16, 7, 16);
+    khi = (__m128i)wasm_i8x16_shuffle(inv, zero, 11, 16, 11, 16, 11, 16, 11, 16, 15, 16, 15, 16, 15, 16, 15, 16);
+#else
+    __m128i k = _mm_sub_epi32(_mm_set1_epi32(255), _mm_srli_epi32(s, 24));
     k = _mm_or_si128(k, _mm_slli_epi32(k, 16));
-    __m128i klo = _mm_unpacklo_epi32(k, k), khi = _mm_unpackhi_epi32(k, k);
+    klo = _mm_unpacklo_epi32(k, k);
+    khi = _mm_unpackhi_epi32(k, k);
+#endif
     __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), klo), c128);
     __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), khi), c128);
     return _mm_add_epi8(s, _mm_packus_epi16(div255Rounded(lo), div255Rounded(hi)));
