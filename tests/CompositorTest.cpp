@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
 #include <random>
 
 #include "runtime/Compositor.h"
@@ -284,6 +285,68 @@ TEST(Compositor, OneToOneArtPutsDownEveryPixelOfItsRows) {
     for (int y = 20; y < 23; ++y)
         for (int x = 108; x < 111; ++x) want.setPixel(x, y, rt::px::over(0xFF336699, d.page->pixel(d.srcX + x - 100, d.srcY + y - 20)));
     EXPECT_TRUE(samePixels(comp.frame(), want));
+}
+
+// Wide art shown 1:1 is put down in copies of its long opaque runs and blends of the rest:
+// each pixel is still what "over" gives, whatever the mix of a row (lone soft runs beside
+// copies and at the piece's edges, soft runs across short opaque ones, clear gaps long and
+// short), overlapping, cut by the frame's edges and by dirty rectangles through its rows.
+TEST(Compositor, WideArtIsPutDownAsOverWould) {
+    rt::Stage stage;
+    FixtureAtlas atlas;
+    atlas.page = std::make_shared<rt::Image>(128, 32, 0);
+    const std::map<char, uint32_t> ink = {{'R', Red},        {'B', Blue},       {'s', 0x80FF0000},
+                                          {'f', 0x40FF0000}, {'b', 0x800000FF}, {'.', 0}};
+    auto rep = [](const char* s, int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i) out += s;
+        return out;
+    };
+    const std::vector<std::string> pattern = {
+        "s" + rep("R", 40) + "f" + rep(".", 20) + "sb" + rep("B", 7) + "f",
+        rep("R", 72),
+        rep(".", 3) + "s" + rep(".", 30) + rep("R", 37) + "f",
+        "f" + rep(".", 70) + "f",
+        rep("sRsRsRsR", 9),
+        rep("R", 32) + "s" + rep("R", 32) + rep("f", 7),
+        rep("s", 72),
+        rep(".", 10) + rep("R", 5) + "..." + "sss" + rep(".", 51),
+        "b" + rep("R", 31) + "b" + rep("R", 39),
+        rep(".", 72),
+    };
+    std::vector<std::vector<uint32_t>> rows;
+    for (const std::string& p : pattern) {
+        ASSERT_EQ(p.size(), 72u);
+        rows.emplace_back();
+        for (char c : p) rows.back().push_back(ink.at(c));
+    }
+    rt::Drawing d = atlas.add("wide", rows);
+    constexpr uint32_t Back = 0xFF336699;
+    stage.root().addChild(std::make_unique<rt::Shape>(rt::Rect{0, 0, 800, 600}, Back));
+    const int places[][2] = {{-7, 10}, {100, 20}, {110, 24}, {760, 30}, {300, 595}};
+    for (auto [x, y] : places) stage.root().addChild(std::make_unique<rt::Shape>(&d))->setPosition(x, y);
+    auto* mover = stage.root().addChild(std::make_unique<rt::Shape>(rt::Rect{0, 0, 5, 3}, Green));
+    auto want = [&] {
+        rt::Image im(rt::Stage::Width, rt::Stage::Height, Back);
+        for (auto [x0, y0] : places)
+            for (int y = 0; y < int(rows.size()); ++y)
+                for (int x = 0; x < 72; ++x)
+                    if (x0 + x >= 0 && x0 + x < im.width && y0 + y < im.height)
+                        im.setPixel(x0 + x, y0 + y, rt::px::over(im.pixel(x0 + x, y0 + y), d.page->pixel(d.srcX + x, d.srcY + y)));
+        paint(im, int(mover->x()), int(mover->y()), 5, 3, Green);
+        return im;
+    };
+    rt::Compositor comp(rt::Stage::Width, rt::Stage::Height);
+    mover->setPosition(130, 22);
+    comp.composeWhole(stage.root());
+    EXPECT_TRUE(samePixels(comp.frame(), want()));
+    // The small square moves: only its places are drawn again, through the middle of rows.
+    for (auto [x, y] : {std::pair{600, 300}, {795, 33}, {141, 25}, {2, 12}}) {
+        SCOPED_TRACE(std::to_string(x) + ", " + std::to_string(y));
+        mover->setPosition(x, y);
+        comp.compose(stage.root());
+        EXPECT_TRUE(samePixels(comp.frame(), want()));
+    }
 }
 
 // The snapshot draws a clip's drawing in its own coordinates, straight colours, cut at the

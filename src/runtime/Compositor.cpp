@@ -83,11 +83,23 @@ struct Run {
     bool opaque;
 };
 
+// How a row of the piece shown plainly (1:1, unfaded) is put down, in as few calls as suit
+// the kernels: a long opaque run is copied, a lone translucent run blended, and the runs
+// between long opaque ones, up to a long clear gap, go through the mixed kernel together.
+// However a row is cut, "over" gives each pixel the same value.
+struct Pass {
+    enum Kind : uint8_t { Copy, Over, Mixed };
+    uint16_t x, len;
+    Kind kind;
+};
+
 struct PieceRuns {
     std::weak_ptr<const Image> page;   // in the cache of pages' runs: the page they were made from
     bool opaque = true;                // every pixel has alpha 255
     std::vector<uint32_t> rowStart;    // sh + 1 offsets into runs
     std::vector<Run> runs;             // transparent stretches are left out
+    std::vector<uint32_t> passStart;   // sh + 1 offsets into passes
+    std::vector<Pass> passes;
 };
 
 }  // namespace
@@ -193,6 +205,44 @@ struct RunKeyHash {
     }
 };
 
+// An opaque run this long is copied by itself, and a clear gap this long ends a mixed pass:
+// the mixed kernel costs more a pixel than a copy, and less than a call.
+constexpr int kCopiedRun = 32, kSkippedGap = 16;
+
+// The passes of each row of pixels whose runs are found (see findRuns).
+void findPasses(PieceRuns& pr, const uint32_t* pixels, size_t stride, int w) {
+    const size_t rows = pr.rowStart.size() - 1;
+    pr.passStart.reserve(rows + 1);
+    auto copied = [](const Run& r) { return r.opaque && r.len >= kCopiedRun; };
+    for (size_t y = 0; y < rows; ++y) {
+        pr.passStart.push_back(uint32_t(pr.passes.size()));
+        const uint32_t end = pr.rowStart[y + 1];
+        for (uint32_t k = pr.rowStart[y]; k < end;) {
+            const Run& s = pr.runs[k];
+            uint32_t e = k;  // the pass's last run
+            if (!copied(s))
+                while (e + 1 < end && !copied(pr.runs[e + 1]) && pr.runs[e + 1].x - (pr.runs[e].x + pr.runs[e].len) < kSkippedGap) ++e;
+            int x0 = s.x, x1 = pr.runs[e].x + pr.runs[e].len;
+            const Pass::Kind kind = e > k ? Pass::Mixed : s.opaque ? Pass::Copy : Pass::Over;
+            if (kind != Pass::Copy) {
+                // Blends are made four pixels at a time: a pass grows to whole fours over the
+                // pixels beside it, clear ones (left as they are) or opaque ones of a copied
+                // run (put down the same), never over another blend's.
+                const int n = (x1 - x0 + 3) / 4 * 4;
+                const int g1 = std::min(w, x0 + n), g0 = std::max(0, g1 - n);
+                const uint32_t* row = pixels + y * stride;
+                bool idle = true;
+                for (int x = g0; x < g1; ++x)
+                    if ((x < x0 || x >= x1) && row[x] != 0 && (row[x] >> 24) != 255) idle = false;
+                if (idle) { x0 = g0; x1 = g1; }
+            }
+            pr.passes.push_back({uint16_t(x0), uint16_t(x1 - x0), kind});
+            k = e + 1;
+        }
+    }
+    pr.passStart.push_back(uint32_t(pr.passes.size()));
+}
+
 // The runs of a w x h block of pixels, rows `stride` apart.
 void findRuns(PieceRuns& pr, const uint32_t* pixels, size_t stride, int w, int h) {
     pr.rowStart.reserve(size_t(h) + 1);
@@ -215,6 +265,7 @@ void findRuns(PieceRuns& pr, const uint32_t* pixels, size_t stride, int w, int h
         }
     }
     pr.rowStart.push_back(uint32_t(pr.runs.size()));
+    findPasses(pr, pixels, stride, w);
 }
 
 const PieceRuns& runsOf(const Item& it) {
@@ -345,16 +396,20 @@ void drawItem(const Target& t, const Item& it, const IRect& clip) {
             const uint32_t* src = pix + size_t(y + it.dv0) * stride + it.du0;
             int off = it.sx - it.du0;  // target x of the piece's first column
             const uint32_t first = pr.rowStart[size_t(py)], end = pr.rowStart[size_t(py) + 1];
-            if (plain && first < end) {
-                // One pass from the row's first drawn pixel to its last; a row of one run
-                // (a backdrop, a panel) is a copy or a blend.
-                const Run& a = pr.runs[first];
-                const Run& b = pr.runs[end - 1];
-                int from = std::max(area.x0, off + a.x), to = std::min(area.x1, off + b.x + b.len);
-                if (from >= to) continue;
-                if (end - first > 1) px::overMixedRow(row + from, src + from, to - from);
-                else if (a.opaque) px::copyRow(row + from, src + from, to - from);
-                else px::overRow(row + from, src + from, to - from);
+            if (plain) {
+                // Piece columns [lo, hi) lie in the area.
+                const int lo = area.x0 - off, hi = area.x1 - off;
+                const Pass* p = pr.passes.data() + pr.passStart[size_t(py)];
+                const Pass* const last = pr.passes.data() + pr.passStart[size_t(py) + 1];
+                for (; p < last; ++p) {
+                    const int from = std::max(lo, int(p->x)), n = std::min(hi, int(p->x) + int(p->len)) - from;
+                    if (n <= 0) continue;
+                    uint32_t* d = row + off + from;
+                    const uint32_t* s = src + off + from;
+                    if (p->kind == Pass::Copy) px::copyRow(d, s, n);
+                    else if (p->kind == Pass::Mixed) px::overMixedRow(d, s, n);
+                    else px::overRow(d, s, n);
+                }
                 continue;
             }
             for (uint32_t k = first; k < end; ++k) {
