@@ -98,6 +98,13 @@ public:
         if (!m_drag.holding()) return;
         m_drag.follow(e.stagePoint);
         m_rub.rub(oHit.in(m_drag.cursor()), clip("oTarget"));
+        // The task done: the game puts the tool down itself, and its button goes, as the
+        // bath's tray moves on to the next tool.
+        if (doneAfter && m_rub.count() >= doneAfter) {
+            log.push_back("done");
+            m_drag.drop();
+            clip("oTool")->setVisible(false);
+        }
     }
     void onRelease() {
         if (m_drag.holding()) log.push_back("put down");
@@ -113,6 +120,7 @@ public:
         p.close();
     }
     std::vector<std::string> log;
+    int doneAfter = 0;   // moves rubbed until the tool's task is done; 0: never
     ui::DragCursor m_drag;
     ui::RubCounter m_rub{1};
 };
@@ -309,6 +317,29 @@ TEST_F(FocusRingTest, EnterPicksUpTheToolTheArrowsRubAndEnterPutsItDown) {
     EXPECT_FALSE(ring->clip()->visible());
     key(rt::Key::Tab);
     EXPECT_EQ(focus(), "oA");
+}
+
+// The game puts the tool down itself, its task done, while the arrows rub: the arrows that
+// keep coming are still the rub's. Walking the ring with them would ring the buttons about
+// (the tray and more games, in the bath) and leave the Enter that the player means to put
+// the tool down on a button never chosen. After a pause, the arrows walk the ring again.
+TEST_F(FocusRingTest, ArrowsThatOutlastATaskDoneInTheHandWalkNothing) {
+    screen->doneAfter = 3;
+    walk(6);
+    key(rt::Key::Enter);
+    ASSERT_TRUE(screen->m_drag.holding());
+    for (int i = 0; i < 60 && screen->m_drag.holding(); ++i) key(rt::Key::Right);
+    ASSERT_FALSE(screen->m_drag.holding()) << "the task was done on the target";
+    for (int i = 0; i < 20; ++i) {
+        key(i % 2 ? rt::Key::Left : rt::Key::Right);
+        EXPECT_EQ(focus(), "") << "arrow " << i << " after the task was done";
+    }
+    key(rt::Key::Enter);
+    EXPECT_EQ(screen->log, (Names{"pick up", "done"})) << "nothing pressed";
+    for (int i = 0; i < ui::FocusRing::RubGraceTicks; ++i) stage.runFrame();
+    key(rt::Key::Left);
+    EXPECT_NE(focus(), "") << "after a pause the arrows walk again";
+    EXPECT_EQ(screen->log, (Names{"pick up", "done"}));
 }
 
 TEST_F(FocusRingTest, ArrowsNearTheEdgeKeepTheToolOnTheStage) {

@@ -222,6 +222,12 @@ void FocusRing::onKey(rt::Event& e) {
     const rt::KeyPress k = e.key;
     if (k.key == rt::Key::Escape) return;
     ensureClip();
+    // The rub's arrows, held or tapped on after the game took the tool away, walk nothing.
+    const bool arrow = isArrow(k.key);
+    const bool stillRubbing = arrow && m_rubOutlasts && m_pulse - m_lastArrow < RubGraceTicks;
+    if (arrow) m_lastArrow = m_pulse;
+    if (stillRubbing) return;
+    m_rubOutlasts = false;
     m_pointerAfterKeys = m_stage->pointer();  // where the player's hand left it, the keys go on from
     rt::MovieClip* tool = DragCursor::inHand();
     if (tool && !tool->isOnStage()) tool = nullptr;
@@ -235,6 +241,7 @@ void FocusRing::onKey(rt::Event& e) {
             m_stage->pressPointerNow(at, true);
             m_stage->releasePointerNow(at);
             m_pointerAfterKeys = m_stage->pointer();
+            m_carrying = false;  // put down by the player: the next arrow walks
         }
         draw();
         return;
@@ -318,6 +325,7 @@ void FocusRing::draw() {
     if (!m_clip) return;
     rt::MovieClip* tool = DragCursor::inHand();
     if (!tool || !tool->isOnStage()) {
+        if (m_carrying) m_rubOutlasts = true;  // the game put it down while the keys carried it
         tool = nullptr;
         m_carrying = false;
     }

@@ -17,6 +17,8 @@
 //   a button that leaves, hides or stops taking the pointer loses it at the next tick, and
 //   the next Tab goes on from where it was. When a popup or a window over the screen goes,
 //   the ring goes back to the button it was on before it came.
+// - A carried tool the game puts down itself (its task done) leaves the arrows that keep
+//   coming to the rub: they walk nothing until a pause of RubGraceTicks or another key.
 // The ring is drawn just above the window of the button it rings: over the whole screen, under
 // a fade that covers it. Escape is not the ring's: it stays with the window manager and the front ends.
 #pragma once
@@ -41,6 +43,7 @@ public:
     static constexpr double CarryStep = 12;        // stage pixels per arrow press while a tool is carried
     static constexpr int PulseTicks = 48;          // one slow breath of the ring, 1.6 seconds
     static constexpr double Outset = 4;            // the ring's gap around the button's bounds
+    static constexpr int RubGraceTicks = 15;       // arrows this close after a carried tool the game put down still rub
 
     explicit FocusRing(rt::Stage& stage);
     ~FocusRing();
@@ -90,6 +93,8 @@ private:
     rt::Rect m_lastBounds;                         // where the focused button is
     rt::Point m_pointerAfterKeys;                  // where the keys left the pointer
     bool m_carrying = false;                       // the ring is on the tool in the hand
+    bool m_rubOutlasts = false;                    // the game put the carried tool down: arrows still rub
+    int m_lastArrow = 0;                           // m_pulse at the last arrow key
     RingClip* m_clip = nullptr;
     rt::Rect m_ringAt;
     int m_pulse = 0;
