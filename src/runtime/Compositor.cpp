@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "runtime/AtlasPages.h"
 #include "runtime/DisplayObject.h"
@@ -128,6 +129,8 @@ struct Compositor::Item {
     Raster* raster = nullptr;          // its pixels kept from an earlier frame, drawn instead
     int rdx = 0, rdy = 0;              // where it draws the raster: moved this far from where it was made
     int sharers = 0;                   // items of the list that look like it, moved by whole pixels
+    size_t look = 0;                   // hash of its look when it may get a raster, else 0
+    bool recurs = false;               // its look was seen in an earlier compose, then left
 
     bool sameLook(const Item& o) const {
         // Pages are compared by the library entry that holds them, never read: an item of the
@@ -243,25 +246,40 @@ void findPasses(PieceRuns& pr, const uint32_t* pixels, size_t stride, int w) {
     pr.passStart.push_back(uint32_t(pr.passes.size()));
 }
 
+// Where the stretch of pixels from x that are all clear, all opaque or all partly covered,
+// as row[x] is, ends: four pixels a step where the machine has SSE2, as a raster is searched
+// for its runs in the frame it is made.
+int stretchEnd(const uint32_t* row, int x, int w) {
+    const uint32_t a = row[x] >> 24;
+    const int kind = a == 0 ? 0 : a == 255 ? 1 : 2;
+#ifdef RT_PIXEL_SSE2
+    const __m128i zero = _mm_setzero_si128(), ones = _mm_set1_epi32(-1);
+    for (; x + 4 <= w; x += 4) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+        const int clear = _mm_movemask_epi8(_mm_cmpeq_epi8(v, zero)) & 0x8888;  // the alpha bytes
+        const int opaque = _mm_movemask_epi8(_mm_cmpeq_epi8(v, ones)) & 0x8888;
+        if (kind == 0 ? clear != 0x8888 : kind == 1 ? opaque != 0x8888 : (clear | opaque) != 0) break;
+    }
+#endif
+    for (; x < w; ++x) {
+        const uint32_t b = row[x] >> 24;
+        if (kind == 0 ? b != 0 : kind == 1 ? b != 255 : (b == 0 || b == 255)) break;
+    }
+    return x;
+}
+
 // The runs of a w x h block of pixels, rows `stride` apart.
 void findRuns(PieceRuns& pr, const uint32_t* pixels, size_t stride, int w, int h) {
     pr.rowStart.reserve(size_t(h) + 1);
     for (int y = 0; y < h; ++y) {
         pr.rowStart.push_back(uint32_t(pr.runs.size()));
         const uint32_t* row = pixels + size_t(y) * stride;
-        int x = 0;
-        while (x < w) {
-            uint32_t a = row[x] >> 24;
-            int s = x;
-            if (a == 0) {
-                pr.opaque = false;
-                while (x < w && (row[x] >> 24) == 0) ++x;
-                continue;
-            }
-            bool op = a == 255;
-            if (!op) pr.opaque = false;
-            while (x < w && (row[x] >> 24) != 0 && ((row[x] >> 24) == 255) == op) ++x;
-            pr.runs.push_back({uint16_t(s), uint16_t(x - s), op});
+        for (int x = 0; x < w;) {
+            const uint32_t a = row[x] >> 24;
+            const int s = x;
+            x = stretchEnd(row, x, w);
+            if (a != 255) pr.opaque = false;
+            if (a != 0) pr.runs.push_back({uint16_t(s), uint16_t(x - s), a == 255});
         }
     }
     pr.rowStart.push_back(uint32_t(pr.runs.size()));
@@ -555,6 +573,7 @@ struct Compositor::Raster {
     std::weak_ptr<const Image> source;     // the page it was drawn from: the entry may name another later
     uint64_t used = 0;                     // the compose that last drew from it
     bool held = false;                     // an item of the current list holds it
+    bool loops = false;                    // its look comes back: made for one that did, or taken up again
 };
 
 // A tile's backdrop: the composite of the tile's lowest items over the whole tile, kept in
@@ -573,10 +592,18 @@ namespace {
 // A raster is made for an item that has looked the same this many composes in a row, so that
 // art that changes every frame or every other frame is not drawn twice.
 constexpr int kRasterSettled = 2;
-// Rasters hold at most this many frames' worth of pixels together.
-constexpr double kRasterBudget = 1.5;
+// Rasters hold at most this many frames' worth of pixels together: the still art of a screen
+// and the loops of a swaying head and pulsing glows (about 3.7 frames on the care step).
+constexpr double kRasterBudget = 4;
 // Rasters no item holds are kept, least recently used dropped first, up to this many.
-constexpr size_t kRastersSpare = 64;
+constexpr size_t kRastersSpare = 256;
+// A look seen again within this many composes after it left comes round in a loop: it gets
+// a raster at once.
+constexpr uint64_t kLookMemory = 300;
+// A spare raster whose look came back stays this many composes after its last use while its
+// piece is shown, even when a new look wants room: a loop longer than the budget keeps the
+// rasters it has instead of dropping each just before its look comes round again.
+constexpr uint64_t kLoopKept = 150;
 
 // The item as it draws its raster: the raster's own item moved to where this one draws.
 Item placed(const Item& it) {
@@ -824,6 +851,7 @@ void Compositor::compose(const MovieClip& root) {
             const bool same = it.sameLook(old);
             if (same) {
                 it.unchanged = old.unchanged + 1;
+                it.look = old.look;
                 it.raster = old.raster;
                 it.rdx = old.rdx;
                 it.rdy = old.rdy;
@@ -842,19 +870,28 @@ void Compositor::compose(const MovieClip& root) {
     ++m_composes;
     dropRasters(false);
     if (m_keepRasters) {
-        // Looks that several items share this compose: worth one raster for all, settled or not.
+        // Looks that several items share this compose: worth one raster for all, settled or
+        // not. Looks that come back after they left (a loop of tweened frames): the same.
         std::unordered_map<size_t, int> looks;
         const IRect frame{0, 0, m_frame.width, m_frame.height};
-        std::vector<size_t> hashes(m_items.size(), 0);
-        for (size_t i = 0; i < m_items.size(); ++i) {
-            const Item& it = m_items[i];
+        for (Item& it : m_items) {
             if (it.raster || !worthRaster(it)) continue;
-            const IRect at = it.bounds.clipped(frame);
-            if (at.empty()) continue;
-            hashes[i] = lookKey(it, at).hash() | 1;
-            ++looks[hashes[i]];
+            if (!it.look) {
+                const IRect at = it.bounds.clipped(frame);
+                if (at.empty()) continue;
+                it.look = lookKey(it, at).hash() | 1;
+            }
+            ++looks[it.look];
+            if (it.unchanged == 0) {
+                auto [seen, fresh] = m_seenLooks.try_emplace(it.look, m_composes);
+                it.recurs = !fresh && seen->second < m_composes && m_composes - seen->second <= kLookMemory;
+                seen->second = m_composes;
+            }
         }
-        for (size_t i = 0; i < m_items.size(); ++i) m_items[i].sharers = hashes[i] ? looks[hashes[i]] : 0;
+        for (Item& it : m_items) it.sharers = it.look && !it.raster ? looks[it.look] : 0;
+        if (m_composes % kLookMemory == 0)
+            std::erase_if(m_seenLooks, [&](const auto& kv) { return m_composes - kv.second > kLookMemory; });
+        if (m_seenLooks.size() > 16384) m_seenLooks.clear();  // art that never looks the same twice
     }
     // Clip to the frame and merge overlapping rectangles; many small ones become one.
     std::vector<IRect> merged;
@@ -884,8 +921,15 @@ void Compositor::compose(const MovieClip& root) {
     // A new screen: no backdrop is kept across it, as what they name may be gone, and none is
     // made for a whole frame.
     const bool wholeFrame = merged.size() == 1 && merged.front().area() == whole.area();
-    if (wholeFrame)
+    if (wholeFrame) {
         for (Backdrop& b : m_backdrops) b.valid = false;
+        // The spare rasters of pieces no longer shown go with their screen, not one by one
+        // later, each when a look of the next screen wants room in the middle of its play.
+        std::unordered_set<const void*> shown;
+        for (const Item& it : m_items) shown.insert(it.owner);
+        for (size_t i = m_rasters.size(); i-- > 0;)
+            if (!m_rasters[i]->held && !shown.count(m_rasters[i]->item.owner)) dropRaster(i);
+    }
     m_dirty.clear();
     std::vector<int> flat;
     for (const IRect& r : merged) {
@@ -1053,8 +1097,9 @@ Compositor::Raster* Compositor::rasterFor(Item& it) {
     const IRect at = it.bounds.clipped({0, 0, m_frame.width, m_frame.height});
     if (at.empty()) return nullptr;
     const LookKey key = lookKey(it, at);
-    const size_t hash = key.hash();
+    const size_t hash = key.hash() | 1;
     auto attach = [&](Raster* r) {
+        if (!r->held && r->used) r->loops = true;  // taken up again after it was spare
         r->held = true;
         r->used = m_composes;
         it.raster = r;
@@ -1062,11 +1107,23 @@ Compositor::Raster* Compositor::rasterFor(Item& it) {
         it.rdy = at.y0 - r->item.bounds.y0;
         return r;
     };
-    for (auto& r : m_rasters)
-        if (r->hash == hash && r->key == key && it.page && r->source.lock() == *it.page) return attach(r.get());
-    if (it.unchanged < kRasterSettled && it.sharers < 2) return nullptr;
+    if (auto found = m_rasterIndex.find(hash); found != m_rasterIndex.end()) {
+        Raster* r = found->second;
+        if (r->key == key && it.page && r->source.lock() == *it.page) return attach(r);
+    }
+    if (it.unchanged < kRasterSettled && it.sharers < 2 && !it.recurs) return nullptr;
     const double budget = kRasterBudget * double(m_frame.width) * m_frame.height;
-    // Room first: the spare rasters used longest ago go.
+    // Room first: the spare rasters used longest ago go, but for those of a loop still running
+    // (its piece is still shown, in another look).
+    auto shown = [&](const void* owner) {
+        if (m_ownersAt != m_composes) {
+            m_owners.clear();
+            for (const Item& i : m_items) m_owners.insert(i.owner);
+            m_ownersAt = m_composes;
+        }
+        return m_owners.count(owner) > 0;
+    };
+    auto droppable = [&](const Raster& r) { return !r.held && !(r.loops && m_composes - r.used < kLoopKept && shown(r.item.owner)); };
     auto spare = [&](bool overBudget) {
         size_t n = 0;
         for (auto& r : m_rasters) n += !r->held;
@@ -1075,11 +1132,9 @@ Compositor::Raster* Compositor::rasterFor(Item& it) {
     while (spare(double(m_rasterPixels + at.area()) > budget) || spare(false)) {
         size_t oldest = m_rasters.size();
         for (size_t i = 0; i < m_rasters.size(); ++i)
-            if (!m_rasters[i]->held && (oldest == m_rasters.size() || m_rasters[i]->used < m_rasters[oldest]->used)) oldest = i;
+            if (droppable(*m_rasters[i]) && (oldest == m_rasters.size() || m_rasters[i]->used < m_rasters[oldest]->used)) oldest = i;
         if (oldest == m_rasters.size()) break;
-        m_rasterPixels -= m_rasters[oldest]->item.bounds.area();
-        m_rasters[oldest] = std::move(m_rasters.back());
-        m_rasters.pop_back();
+        dropRaster(oldest);
     }
     if (double(m_rasterPixels + at.area()) > budget) return nullptr;
     auto r = std::make_unique<Raster>();
@@ -1099,9 +1154,20 @@ Compositor::Raster* Compositor::rasterFor(Item& it) {
     r->key = key;
     r->hash = hash;
     r->source = *it.page;
+    r->loops = it.recurs;
+    ++m_rastersMade;
     m_rasterPixels += at.area();
+    m_rasterIndex[hash] = r.get();
     m_rasters.push_back(std::move(r));
     return attach(m_rasters.back().get());
+}
+
+void Compositor::dropRaster(size_t i) {
+    m_rasterPixels -= m_rasters[i]->item.bounds.area();
+    if (auto found = m_rasterIndex.find(m_rasters[i]->hash); found != m_rasterIndex.end() && found->second == m_rasters[i].get())
+        m_rasterIndex.erase(found);
+    m_rasters[i] = std::move(m_rasters.back());
+    m_rasters.pop_back();
 }
 
 void Compositor::dropRasters(bool all) {
@@ -1112,6 +1178,7 @@ void Compositor::dropRasters(bool all) {
         return;  // the rest are spare: kept for a look that comes back, dropped when room is needed
     }
     m_rasters.clear();
+    m_rasterIndex.clear();
     m_rasterPixels = 0;
 }
 

@@ -12,6 +12,8 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "values/Geometry.h"
@@ -42,6 +44,7 @@ public:
     // (what a comparison of the pixel paths times). On by default.
     void setKeepsRasters(bool on);
     int keptRasters() const;                              // kept pixels some item draws from now
+    uint64_t rastersMade() const { return m_rastersMade; }  // looks drawn onto transparency so far
 
     // The object's current drawing in its own coordinates, its origin at the image's
     // top-left; drawing left of or above the origin, or beyond the image, is cut off.
@@ -63,11 +66,17 @@ private:
     void redraw(const std::vector<int>& rects, bool keepBackdrops);  // x0, y0, x1, y1 quadruples
     Raster* rasterFor(Item& it);                         // the item's raster, made now if it is worth one
     void dropRasters(bool all);                           // those no item of the list holds, or all
+    void dropRaster(size_t i);                            // m_rasters[i], which no item holds
 
     std::vector<std::unique_ptr<Raster>> m_rasters;
+    std::unordered_map<size_t, Raster*> m_rasterIndex;    // by the hash of their look
     long long m_rasterPixels = 0;                         // held by m_rasters, within a budget
     bool m_keepRasters = true;
     uint64_t m_composes = 0;
+    uint64_t m_rastersMade = 0;
+    std::unordered_map<size_t, uint64_t> m_seenLooks;     // look hash -> the compose it was last seen in
+    std::unordered_set<const void*> m_owners;             // of the items of the list, when rasters want room
+    uint64_t m_ownersAt = 0;                              // the compose m_owners was made in
     // Per 64-px tile; their pixels share one frame-sized image (made on first use), so they
     // hold at most one frame of pixels and each tile's list of the items under it.
     std::vector<Backdrop> m_backdrops;
