@@ -114,9 +114,14 @@ TEST(PixelMath, VectorRowsMatchThePlainFormulas) {
             ASSERT_EQ(fresh[i], i < fits ? bottom[i] : 0x12345678u) << "the kept row, pixel " << i << " of " << fits;
         }
 
-        // Turned: along a line across an 8 x 8 page, from inside its border of one texel.
+        // Turned: along a line across an 8 x 8 page, from inside its border of one texel, over
+        // clear texels too.
         uint32_t page[64];
         for (uint32_t& p : page) p = randomPixel(rng);
+        if (n % 3 == 0) fillLikeArt(page, 64, rng);
+        if (n % 6 == 0)  // a clear margin beside the art, whose groups of four are skipped whole
+            for (int k = 0; k < 64; ++k)
+                if (k % 8 < 5) page[k] = 0;
         const double turn = double(rng() % 6283) / 1000;
         const int64_t du2 = int64_t(std::cos(turn) * 20000), dv2 = int64_t(std::sin(turn) * 20000);
         rt::px::TexelLine line{page + 9, 8, int64_t(2 * 65536 + rng() % 65536), int64_t(2 * 65536 + rng() % 65536), du2, dv2};

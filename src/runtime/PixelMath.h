@@ -564,21 +564,27 @@ inline void bilinearLineOverRow(uint32_t* dst, TexelLine t, int n, bool tinted, 
     for (; i + 4 <= n; i += 4) {
         const uint32_t* p[4];
         for (int k = 0; k < 4; ++k, t.u += t.du, t.v += t.dv) p[k] = t.pix + (t.v >> 16) * t.stride + (t.u >> 16);
+        __m128i tops[2], bottoms[2];
+        for (int h = 0; h < 2; ++h) {
+            tops[h] = pair(p[2 * h], p[2 * h + 1]);
+            bottoms[h] = pair(p[2 * h] + t.stride, p[2 * h + 1] + t.stride);
+        }
         // Weights, each pixel's in its four lanes.
         __m128i wu = _mm_and_si128(_mm_srli_epi32(ul, 8), byte), wv = _mm_and_si128(_mm_srli_epi32(vl, 8), byte);
         ul = _mm_add_epi32(ul, ustep);
         vl = _mm_add_epi32(vl, vstep);
+        // Sixteen clear texels filter to four clear pixels, which leave the target as it is:
+        // the clear margins of turned art cost a look, not the filter.
+        const __m128i any = _mm_or_si128(_mm_or_si128(tops[0], tops[1]), _mm_or_si128(bottoms[0], bottoms[1]));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(any, zero)) == 0xFFFF) continue;
         wu = _mm_or_si128(wu, _mm_slli_epi32(wu, 16));
         wv = _mm_or_si128(wv, _mm_slli_epi32(wv, 16));
         const __m128i wus[2] = {_mm_unpacklo_epi32(wu, wu), _mm_unpackhi_epi32(wu, wu)};
         const __m128i wvs[2] = {_mm_unpacklo_epi32(wv, wv), _mm_unpackhi_epi32(wv, wv)};
         __m128i out[2];
         for (int h = 0; h < 2; ++h) {
-            const uint32_t* p0 = p[2 * h];
-            const uint32_t* p1 = p[2 * h + 1];
-            __m128i top = pair(p0, p1), bottom = pair(p0 + t.stride, p1 + t.stride);
-            __m128i rowTop = sse2::lerpLanes(_mm_unpacklo_epi8(top, zero), _mm_unpackhi_epi8(top, zero), wus[h]);
-            __m128i rowBottom = sse2::lerpLanes(_mm_unpacklo_epi8(bottom, zero), _mm_unpackhi_epi8(bottom, zero), wus[h]);
+            __m128i rowTop = sse2::lerpLanes(_mm_unpacklo_epi8(tops[h], zero), _mm_unpackhi_epi8(tops[h], zero), wus[h]);
+            __m128i rowBottom = sse2::lerpLanes(_mm_unpacklo_epi8(bottoms[h], zero), _mm_unpackhi_epi8(bottoms[h], zero), wus[h]);
             out[h] = sse2::shadeLanes(sse2::lerpLanes(rowTop, rowBottom, wvs[h]), tinted, c, a, faded);
         }
         sse2::putFour(dst + i, out[0], out[1], faded);
