@@ -570,10 +570,8 @@ TEST(Compositor, KeptRastersDrawTheSamePixels) {
         EXPECT_EQ(fresh.keptRasters(), 0);
     }
     // Each still piece shown that costs more than a copy is kept; the faded 1:1 tile and the
-    // small soft one are too small to be worth it. The tile moving under them comes back to
-    // the sub-pixel place it had ten steps before, so its look is kept too; the one moving
-    // over them is cut by the frame's edge by now, in a look it has not had before.
-    EXPECT_EQ(inc.keptRasters(), 7);
+    // small soft one are too small to be worth it.
+    EXPECT_EQ(inc.keptRasters(), 6);
     inc.setKeepsRasters(false);
     EXPECT_EQ(inc.keptRasters(), 0);
 }
@@ -665,18 +663,18 @@ TEST(Compositor, SharedRastersDrawTheSamePixels) {
         fresh.composeWhole(stage.root());
         ASSERT_TRUE(samePixels(inc.frame(), fresh.frame()));
         // The big tile has one; the four share one, the two off by a fraction another; the cut
-        // one, alone in its look and changing every frame, draws from its page on the loop's
-        // first pass and from a raster of each look once they come round again.
-        if (step >= 2) EXPECT_EQ(inc.keptRasters(), step >= 12 ? 4 : 3);
+        // one, alone in its look and changing every frame, draws from its page: scaled, not
+        // turned, it costs little more than a copy of a raster would.
+        if (step >= 2) EXPECT_EQ(inc.keptRasters(), 3);
     }
 }
 
-// A piece whose look goes round a loop (a head swaying back and forth) draws from a kept
-// raster of each look once the look comes back. A loop whose looks do not all fit the room
+// A turned piece whose look goes round a loop (a head swaying back and forth) draws from a
+// kept raster of each look once the look comes back. A loop whose looks do not all fit the room
 // for rasters keeps those it made and draws the rest from its page, instead of dropping each
 // raster just before its look comes round again. Every frame equals a fresh whole one.
 TEST(Compositor, LoopingLooksComeBackToTheirRasters) {
-    const double angles[] = {-3, -2, -1, 0, 1, 2, 3, 2, 1, 0, -1, -2};  // seven looks, twelve steps
+    const double angles[] = {-3, -2, -1, 0.5, 1, 2, 3, 2, 1, 0.5, -1, -2};  // seven looks, twelve steps
     struct Case { const char* name; double scale; bool allFit; };
     for (const Case& c : {Case{"head-sized", 20, true}, Case{"frame-sized", 110, false}}) {
         SCOPED_TRACE(c.name);

@@ -871,7 +871,7 @@ void Compositor::compose(const MovieClip& root) {
     dropRasters(false);
     if (m_keepRasters) {
         // Looks that several items share this compose: worth one raster for all, settled or
-        // not. Looks that come back after they left (a loop of tweened frames): the same.
+        // not. Turned looks that come back after they left (a loop of tweened frames): the same.
         std::unordered_map<size_t, int> looks;
         const IRect frame{0, 0, m_frame.width, m_frame.height};
         for (Item& it : m_items) {
@@ -882,7 +882,9 @@ void Compositor::compose(const MovieClip& root) {
                 it.look = lookKey(it, at).hash() | 1;
             }
             ++looks[it.look];
-            if (it.unchanged == 0) {
+            // Turned pieces only: their filter costs many times a copy, so a raster pays on the
+            // loop's next pass; scaled ones cost little more than the raster's own making.
+            if (it.unchanged == 0 && (it.dvdx != 0 || it.dudy != 0)) {
                 auto [seen, fresh] = m_seenLooks.try_emplace(it.look, m_composes);
                 it.recurs = !fresh && seen->second < m_composes && m_composes - seen->second <= kLookMemory;
                 seen->second = m_composes;
