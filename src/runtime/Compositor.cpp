@@ -660,8 +660,36 @@ uint32_t nextCodePoint(const std::string& s, size_t& i) {
 // Set when a piece is left out because its page is not at hand (yet): the frame is not whole.
 bool g_pageMissing = false;
 
+// The pages asked for during one compose, with their answers: within a compose no page is
+// freed, so asking again for a page of the same sprite sheet (most of a screen's pieces)
+// would only find it again. Off outside compose(), where a page may have gone since.
+struct PageMemo {
+    bool on = false;
+    int count = 0, next = 0;
+    const Image* pages[16];
+    bool answers[16];
+};
+PageMemo g_pageMemo;
+
+bool usePage(const Image& page) {
+    PageMemo& m = g_pageMemo;
+    if (!m.on) return AtlasPages::use(page);
+    for (int i = 0; i < m.count; ++i)
+        if (m.pages[i] == &page) return m.answers[i];
+    const bool ok = AtlasPages::use(page);
+    const int slot = m.count < 16 ? m.count++ : (m.next++ & 15);
+    m.pages[slot] = &page;
+    m.answers[slot] = ok;
+    return ok;
+}
+
+struct PageMemoScope {
+    PageMemoScope() { g_pageMemo.on = true; g_pageMemo.count = 0; }
+    ~PageMemoScope() { g_pageMemo.on = false; }
+};
+
 bool usable(const std::shared_ptr<const Image>& page) {
-    if (AtlasPages::use(*page)) return true;
+    if (usePage(*page)) return true;
     g_pageMissing = true;
     return false;
 }
@@ -766,7 +794,7 @@ void collect(const DisplayObject& o, const Matrix& m, double alpha, std::vector<
 // Marks the pages of everything in the tree as used, hidden parts included.
 void keepPages(const DisplayObject& o) {
     if (o.kind() == DisplayKind::Shape) {
-        if (const Drawing* d = static_cast<const Shape&>(o).artDrawing(); d && d->page) AtlasPages::use(*d->page);
+        if (const Drawing* d = static_cast<const Shape&>(o).artDrawing(); d && d->page) usePage(*d->page);
     } else if (o.kind() == DisplayKind::Text) {
         auto& tf = static_cast<const TextField&>(o);
         Stage* stage = Stage::current();
@@ -775,7 +803,7 @@ void keepPages(const DisplayObject& o) {
         if (!strike) return;
         const std::string& text = tf.text();
         for (size_t i = 0; i < text.size();)
-            if (const Glyph* g = strike->glyph(nextCodePoint(text, i)); g && g->page) AtlasPages::use(*g->page);
+            if (const Glyph* g = strike->glyph(nextCodePoint(text, i)); g && g->page) usePage(*g->page);
     } else if (o.kind() == DisplayKind::Clip) {
         auto& mc = static_cast<const MovieClip&>(o);
         for (int i = 0; i < mc.numChildren(); ++i) keepPages(*mc.getChildAt(i));
@@ -816,10 +844,20 @@ void Compositor::compose(const MovieClip& root) {
     if (m_valid && m_shownWhole && m_shownRoot == &root && m_shownVersion == version) {
         // Nothing changed: nothing to compose. The pages in the tree are still in use.
         m_dirty.clear();
-        keepPages(root);
+        {
+            PageMemoScope memo;
+            keepPages(root);
+        }
         AtlasPages::endFrame();
         return;
     }
+    composeFrame(root);
+    AtlasPages::endFrame();
+}
+
+void Compositor::composeFrame(const MovieClip& root) {
+    PageMemoScope memo;
+    const uint64_t version = DisplayObject::treeVersion();
     std::swap(m_items, m_previous);
     m_items.clear();
     g_pageMissing = false;
@@ -837,15 +875,24 @@ void Compositor::compose(const MovieClip& root) {
         struct KeyHash {
             size_t operator()(const std::pair<const void*, int>& k) const { return std::hash<const void*>()(k.first) ^ size_t(k.second) * 0x9E3779B97F4A7C15ull; }
         };
+        // Most items stand where they stood, just after the one matched before them: the map
+        // is made only for those that do not.
         std::unordered_map<std::pair<const void*, int>, int, KeyHash> before;
-        before.reserve(m_previous.size() * 2);
-        for (size_t i = 0; i < m_previous.size(); ++i) before.emplace(std::make_pair(m_previous[i].owner, m_previous[i].sub), int(i));
         std::vector<char> matched(m_previous.size(), 0);
         int lastMatched = -1;
         for (Item& it : m_items) {
-            auto f = before.find({it.owner, it.sub});
-            if (f == before.end() || matched[size_t(f->second)]) { rects.push_back(it.bounds); continue; }
-            int j = f->second;
+            const size_t next = size_t(lastMatched + 1);
+            int j = -1;
+            if (next < m_previous.size() && m_previous[next].owner == it.owner && m_previous[next].sub == it.sub) {
+                j = int(next);
+            } else {
+                if (before.empty() && !m_previous.empty()) {
+                    before.reserve(m_previous.size() * 2);
+                    for (size_t i = 0; i < m_previous.size(); ++i) before.emplace(std::make_pair(m_previous[i].owner, m_previous[i].sub), int(i));
+                }
+                if (auto f = before.find({it.owner, it.sub}); f != before.end()) j = f->second;
+            }
+            if (j < 0 || matched[size_t(j)]) { rects.push_back(it.bounds); continue; }
             matched[size_t(j)] = 1;
             const Item& old = m_previous[size_t(j)];
             const bool same = it.sameLook(old);
@@ -942,7 +989,6 @@ void Compositor::compose(const MovieClip& root) {
     m_valid = true;
     // What lies in the tree keeps its pages, shown or not; the rest may be freed.
     keepPages(root);
-    AtlasPages::endFrame();
 }
 
 // Each clip rectangle is cut into tiles on a grid of kTile pixels. A tile starts from the

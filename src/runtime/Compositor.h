@@ -63,6 +63,7 @@ public:
     struct Backdrop;                                      // a tile's lowest items composed, kept
 
 private:
+    void composeFrame(const MovieClip& root);             // compose() when something changed
     void redraw(const std::vector<int>& rects, bool keepBackdrops);  // x0, y0, x1, y1 quadruples
     Raster* rasterFor(Item& it);                         // the item's raster, made now if it is worth one
     void dropRasters(bool all);                           // those no item of the list holds, or all
