@@ -129,6 +129,8 @@ struct Compositor::Item {
     Raster* raster = nullptr;          // its pixels kept from an earlier frame, drawn instead
     int rdx = 0, rdy = 0;              // where it draws the raster: moved this far from where it was made
     int sharers = 0;                   // items of the list that look like it, moved by whole pixels
+    Matrix raw;                        // a shape's: the matrix it was made from, before its piece's own
+    const void* source = nullptr;      // a shape's: the drawing it was made from (none for a fill)
     size_t look = 0;                   // hash of its look when it may get a raster, else 0
     bool recurs = false;               // its look was seen in an earlier compose, then left
 
@@ -766,14 +768,61 @@ void addText(const TextField& tf, const Matrix& m, int alpha, std::vector<Item>&
     }
 }
 
+// The item list of the compose before, while a compose collects: a shape made from the same
+// drawing, matrix and opacity as its item there takes that item as it stands, instead of
+// working out its mapping again (most of a screen stands still).
+struct PreviousItems {
+    const std::vector<Item>* list = nullptr;
+    size_t next = 0;  // where the next shape's item is looked for
+};
+PreviousItems g_previous;
+
+bool sameMatrix(const Matrix& a, const Matrix& b) {
+    return a.a == b.a && a.b == b.b && a.c == b.c && a.d == b.d && a.tx == b.tx && a.ty == b.ty;
+}
+
+const Item* previousItem(const Shape& s) {
+    PreviousItems& p = g_previous;
+    if (!p.list) return nullptr;
+    for (size_t k = p.next; k < p.list->size() && k < p.next + 2; ++k) {  // one gone before it at most
+        const Item& old = (*p.list)[k];
+        if (old.owner == &s && old.sub == 0) {
+            p.next = k + 1;
+            return &old;
+        }
+    }
+    return nullptr;
+}
+
+void collectShape(const Shape& s, const Matrix& m, int alpha, std::vector<Item>& out) {
+    const Drawing* d = s.drawing() ? s.drawingFor(m) : nullptr;
+    if (const Item* old = previousItem(s); old && old->alpha == alpha && sameMatrix(old->raw, m) && old->source == d &&
+                                           (d ? old->sx == d->srcX && old->sy == d->srcY && old->sw == d->srcWidth && old->sh == d->srcHeight
+                                              : old->solid == s.rect() && old->color == s.color())) {
+        if (d && !usable(d->page)) return;
+        Item it = *old;
+        it.unchanged = 0;
+        it.raster = nullptr;
+        it.rdx = it.rdy = 0;
+        it.sharers = 0;
+        it.look = 0;
+        it.recurs = false;
+        out.push_back(it);
+        return;
+    }
+    Item it;
+    it.alpha = alpha;
+    if (!shapeItem(s, m, it)) return;
+    it.raw = m;
+    it.source = d;
+    out.push_back(it);
+}
+
 void collect(const DisplayObject& o, const Matrix& m, double alpha, std::vector<Item>& out) {
     switch (o.kind()) {
-    case DisplayKind::Shape: {
-        Item it;
-        it.alpha = opacityOf(alpha);
-        if (it.alpha && shapeItem(static_cast<const Shape&>(o), m, it)) out.push_back(it);
+    case DisplayKind::Shape:
+        if (const int a = opacityOf(alpha)) collectShape(static_cast<const Shape&>(o), m, a, out);
         break;
-    }
     case DisplayKind::Text:
         addText(static_cast<const TextField&>(o), m, opacityOf(alpha), out);
         break;
@@ -862,7 +911,9 @@ void Compositor::composeFrame(const MovieClip& root) {
     m_items.clear();
     g_pageMissing = false;
     // The root's own transform is not applied, as in DisplayObject::stageMatrix.
+    g_previous = {&m_previous, 0};
     if (root.visible() && root.alpha() > 0) collect(root, Matrix{double(m_scale), 0, 0, double(m_scale), 0, 0}, root.alpha(), m_items);
+    g_previous = {};
     m_shownRoot = &root;
     m_shownVersion = version;
     m_shownWhole = !g_pageMissing;
