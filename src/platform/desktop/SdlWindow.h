@@ -1,7 +1,8 @@
 // The desktop display: a resizable SDL window showing the stage scaled to fit, letterboxed,
 // drawn at the window's real pixel size on HiDPI screens; F11 and Alt+Enter toggle
 // fullscreen, Escape leaves it; mouse and touch become pointer events in stage coordinates. Game code never
-// sees this class: it talks to the DisplayPort.
+// sees this class: it talks to the DisplayPort. Only what changed is drawn and shown again:
+// a frame with nothing new costs nothing, unless the window asked to be painted.
 #pragma once
 #include <functional>
 #include <memory>
@@ -9,12 +10,14 @@
 #include <vector>
 
 #include "platform/DisplayPort.h"
+#include "platform/desktop/FrameScaler.h"
 #include "values/Key.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Cursor;
+struct SDL_Surface;
 union SDL_Event;
 
 namespace rt {
@@ -45,12 +48,18 @@ public:
     Point toStage(double windowX, double windowY) const;
     // Where the stage lies in the window's real pixels.
     void stageRectInPixels(int& x, int& y, int& w, int& h) const;
-    std::string rendererName() const;    // SDL's name for what draws into the window ("software")
+    // What draws into the window: "framebuffer" when the game scales the stage into the
+    // window's own pixels itself, else SDL's name for its renderer ("software", "opengl").
+    std::string rendererName() const;
+    int paints() const { return m_paints; }  // times the whole window was drawn afresh
+    int shows() const { return m_shows; }    // times anything was shown: a paint, changed parts, or the last picture again
 
 private:
     SdlWindow() = default;
     void layout();                       // letterbox rectangle for the current output size
-    void redraw();                       // texture to the window
+    void redraw();                       // the whole window drawn afresh and shown
+    void showChanged(const std::vector<Rect>& changed);  // frame rectangles scaled into the window and shown
+    void drawBars(SDL_Surface* s);       // the letterbox around the stage, in the window's framebuffer
     void handle(const SDL_Event& e, const PointerSink& sink, const KeySink& keys, bool& open);
 
     SDL_Window* m_window = nullptr;
@@ -65,6 +74,13 @@ private:
     int m_winWidth = 0, m_winHeight = 0;   // window size in window coordinates
     int m_destX = 0, m_destY = 0, m_destW = 0, m_destH = 0;
     bool m_haveFrame = false;
+    // Without a renderer the frame is kept here and scaled into the window's framebuffer.
+    bool m_ownScaling = false;
+    std::vector<uint32_t> m_frame;
+    FrameScaler m_scaler;
+    bool m_repaint = true;                 // the window must be drawn afresh (resized, restored, a new frame size)
+    bool m_exposed = false;                // the window must be shown again as it was drawn
+    int m_paints = 0, m_shows = 0;
     long long m_finger = -1;               // the touch that acts as the pointer
 };
 
