@@ -137,7 +137,7 @@ int main(int argc, char** argv) {
         std::printf("PresentBench: xvfb-run is not installed; nothing measured\n");
         return 0;
     }
-    const char* ways[][2] = {{"own", ""}, {"software", "software"}, {"opengl", "opengl"}};
+    const char* ways[][2] = {{"default", ""}, {"software", "software"}, {"opengl", "opengl"}};
     for (auto& way : ways) {
         std::string cmd = std::string("SDL_AUDIODRIVER=dummy ") + (*way[1] ? std::string("SDL_RENDER_DRIVER=") + way[1] : "env -u SDL_RENDER_DRIVER") +
                           " xvfb-run -a -s '-screen 0 2600x1500x24' '" + argv[0] + "' --child " + way[0] + " " + std::to_string(frames);

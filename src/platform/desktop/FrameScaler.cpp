@@ -60,11 +60,10 @@ PixelSpan FrameScaler::affected(const Rect& changed) const {
         const int s0 = std::max(0, int(std::floor(from))), s1 = std::min(size, int(std::ceil(to)));
         lo = hi = 0;
         if (s1 <= s0) return;
-        const int n = int(taps.size());
-        int i = 0;
-        while (i < n && taps[size_t(i)].at + (taps[size_t(i)].weight ? 1 : 0) < s0) ++i;
-        int j = i;
-        while (j < n && taps[size_t(j)].at <= s1 - 1) ++j;
+        // Both ends of a window pixel's taps only grow along the row.
+        auto first = std::partition_point(taps.begin(), taps.end(), [s0](const Tap& t) { return t.at + (t.weight ? 1 : 0) < s0; });
+        auto last = std::partition_point(first, taps.end(), [s1](const Tap& t) { return t.at <= s1 - 1; });
+        const int i = int(first - taps.begin()), j = int(last - taps.begin());
         lo = i;
         hi = j;
     };
