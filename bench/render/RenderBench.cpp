@@ -214,7 +214,6 @@ std::vector<Figures> screens(const Options& o) {
         std::fprintf(stderr, "nest_render_bench: %s\n", error.c_str());
         std::exit(1);
     }
-    setFamily();
     runner.ticks(2);
     Main* main = runner.session().main();
     rt::Stage& stage = runner.session().stage();
@@ -222,6 +221,8 @@ std::vector<Figures> screens(const Options& o) {
     for (const char* name : kScreens) {
         if (!o.only.empty() && o.only != name) continue;
         main->KillWindow(live);
+        // Each screen meets the same family: the step before may have dressed them otherwise.
+        setFamily();
         main->ShowWindow(name);
         main->state = Main::State::STATE_GAME;
         live = name;
