@@ -16,7 +16,10 @@ web_size_flags="-Oz -finline-functions"
 web_fast_flags="-O2 -finline-functions -mbulk-memory"
 web_fast_sources="src/runtime/Compositor.cpp;src/runtime/AtlasPages.cpp;src/values/ImageCodec.cpp;src/runtime/SoundBank.cpp"
 # The pixel paths' SSE2 forms become WebAssembly SIMD: the same numbers, four pixels a step.
-web_simd_flags="-msimd128 -msse2"
+# Saturating float-to-int conversions and sign extension, which every engine with SIMD has:
+# without them each conversion of a coordinate or an opacity is a range check and a branch
+# around a trapping one. A smaller module; the drawing's times stay within this machine's noise.
+web_simd_flags="-msimd128 -msse2 -mnontrapping-fptoint -msign-ext"
 # WebAssembly's own exceptions: a module a tenth smaller than with exceptions emulated in
 # JavaScript, and faster where none is thrown. Compiling and linking must agree.
 web_cxx_flags="-fwasm-exceptions $web_simd_flags -isystem $work/include"
