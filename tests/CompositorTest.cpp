@@ -409,6 +409,36 @@ TEST(Compositor, PixelHitsAgreeWithDrawnPixels) {
     }
 }
 
+// The room for kept rasters is the same number of pixels at either pixel scale: two still,
+// scaled pieces that both fit at 1x both keep a raster there, while at 2x (each then about
+// three quarters of a 2x frame) only one does. Every frame equals a fresh whole one.
+TEST(Compositor, RasterRoomDoesNotGrowWithThePixelScale) {
+    rt::Stage stage;
+    FixtureAtlas atlas;
+    rt::Drawing tile = atlas.add("tile", solid(6, 5, 0xC0336699));
+    for (double x : {10.3, 60.7}) {
+        auto* piece = stage.root().addChild(std::make_unique<rt::Shape>(&tile));
+        piece->setPosition(x, 20.6);
+        piece->setScale(110);
+    }
+    for (int scale : {1, 2}) {
+        SCOPED_TRACE(std::to_string(scale) + "x");
+        rt::Compositor inc(rt::Stage::Width, rt::Stage::Height);
+        inc.setPixelScale(scale);
+        rt::Compositor fresh(rt::Stage::Width, rt::Stage::Height);
+        fresh.setPixelScale(scale);
+        fresh.setKeepsRasters(false);
+        fresh.composeWhole(stage.root());
+        for (int step = 0; step < 6; ++step) {
+            inc.compose(stage.root());
+            ASSERT_TRUE(samePixels(inc.frame(), fresh.frame()));
+            inc.composeWhole(stage.root());
+            ASSERT_TRUE(samePixels(inc.frame(), fresh.frame()));
+        }
+        EXPECT_EQ(inc.keptRasters(), scale == 1 ? 2 : 1);
+    }
+}
+
 // A 2x atlas composed at pixel scale 2 is copied texel for texel, on the doubled grid; at
 // pixel scale 1 the same art is shown at half its pixels. Incremental still equals whole.
 TEST(Compositor, DoubleAtlasAtPixelScaleTwoIsExact) {

@@ -594,8 +594,10 @@ namespace {
 // A raster is made for an item that has looked the same this many composes in a row, so that
 // art that changes every frame or every other frame is not drawn twice.
 constexpr int kRasterSettled = 2;
-// Rasters hold at most this many frames' worth of pixels together: the still art of a screen
-// and the loops of a swaying head and pulsing glows (about 3.7 frames on the care step).
+// Rasters hold at most this many stage-sized frames of pixels together (the still art of a
+// screen and the loops of a swaying head and pulsing glows: about 3.7 on the care step at 1x).
+// Counted in stage units, not frame pixels: at pixel scale 2 the same room is one frame, so
+// the kept rasters do not take four times the memory when the frame does.
 constexpr double kRasterBudget = 4;
 // Rasters no item holds are kept, least recently used dropped first, up to this many.
 constexpr size_t kRastersSpare = 256;
@@ -1211,7 +1213,7 @@ Compositor::Raster* Compositor::rasterFor(Item& it) {
         if (r->key == key && it.page && r->source.lock() == *it.page) return attach(r);
     }
     if (it.unchanged < kRasterSettled && it.sharers < 2 && !it.recurs) return nullptr;
-    const double budget = kRasterBudget * double(m_frame.width) * m_frame.height;
+    const double budget = kRasterBudget * double(m_width) * m_height;
     // Room first: the spare rasters used longest ago go, but for those of a loop still running
     // (its piece is still shown, in another look).
     auto shown = [&](const void* owner) {
