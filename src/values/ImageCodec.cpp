@@ -76,7 +76,9 @@ bool decodePng(const uint8_t* data, size_t size, Image& out) {
         out.pixels[i] = p[3] ? (uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2]) : 0;
     }
     stbi_image_free(px);
-    decodedPngs().add(file, fileSize, std::make_shared<const Image>(out));
+    // The copy for the memo only while memos are on: made and dropped at once otherwise, it
+    // would hold a second page of pixels at the moment a page is decoded.
+    if (DecodeMemos::kept()) decodedPngs().add(file, fileSize, std::make_shared<const Image>(out));
     return true;
 }
 
