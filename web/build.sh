@@ -20,7 +20,7 @@ fi
 # 2. The program, with the flags in web/flags.sh.
 source "$root/web/flags.sh"
 link_flags=(
-  -sMODULARIZE=1 -sEXPORT_NAME=createNest -sENVIRONMENT=web -sMALLOC=emmalloc
+  -sMODULARIZE=1 -sEXPORT_NAME=createNest -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
   $web_link_flags
   -sDYNAMIC_EXECUTION=0

@@ -23,7 +23,9 @@ web_simd_flags="-msimd128 -msse2 -mnontrapping-fptoint -msign-ext"
 # WebAssembly's own exceptions: a module a tenth smaller than with exceptions emulated in
 # JavaScript, and faster where none is thrown. Compiling and linking must agree.
 web_cxx_flags="-fwasm-exceptions $web_simd_flags -isystem $work/include"
-web_link_flags="-fwasm-exceptions"
+# The allocator is the one the benchmark and the tests under node link too: a compose allocates,
+# and the small one made whole frames a few hundredths slower there for 3 KB gzip less.
+web_link_flags="-fwasm-exceptions -sMALLOC=dlmalloc"
 # Our emscripten finds its JavaScript parser only through NODE_PATH.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 # Emscripten does not search /usr/include; the header-only libraries are reached through a
