@@ -7,6 +7,7 @@
 #include <map>
 #include <random>
 
+#include "runtime/AtlasPages.h"
 #include "runtime/Compositor.h"
 #include "values/ImageCodec.h"
 #include "runtime/MovieClip.h"
@@ -733,4 +734,41 @@ TEST(Compositor, LoopingLooksComeBackToTheirRasters) {
         if (!c.allFit) EXPECT_LT(madeByPass[1], 7u);
         EXPECT_EQ(madeByPass[3], madeByPass[1]);  // nothing drawn anew on later passes
     }
+}
+
+// A page decoded holds its pixels twice for a moment: the rasters kept for looks that may come
+// back, and the backdrops, go first, and are made again as they are needed.
+TEST(Compositor, APageDecodeTakesBackTheSpareRasters) {
+    const double angles[] = {-3, -2, -1, 0.5, 1, 2, 3, 2, 1, 0.5, -1, -2};
+    rt::Stage stage;
+    FixtureAtlas atlas;
+    rt::Drawing tile = atlas.add("tile", solid(6, 5, 0xC0336699));
+    stage.root().addChild(std::make_unique<rt::Shape>(rt::Rect{0, 0, 800, 600}, 0xFFEEDDCC));
+    auto* piece = stage.root().addChild(std::make_unique<rt::Shape>(&tile));
+    piece->setPosition(60.3, 40.6);
+    piece->setScale(20);
+    rt::Compositor inc(rt::Stage::Width, rt::Stage::Height);
+    auto pass = [&] {
+        for (double a : angles) {
+            piece->setRotation(a);
+            inc.compose(stage.root());
+            rt::Compositor fresh(rt::Stage::Width, rt::Stage::Height);
+            fresh.setKeepsRasters(false);
+            fresh.composeWhole(stage.root());
+            ASSERT_TRUE(samePixels(inc.frame(), fresh.frame()));
+        }
+    };
+    pass();
+    pass();
+    const uint64_t loop = inc.rastersMade();
+    pass();
+    ASSERT_EQ(inc.rastersMade(), loop) << "the loop draws from its rasters";
+
+    std::vector<uint8_t> png;
+    ASSERT_TRUE(rt::encodePng(rt::Image(4, 4, 0xFF112233), png));
+    std::shared_ptr<const rt::Image> page = rt::AtlasPages::add(4, 4, png, "spare-rasters-page.png");
+    ASSERT_TRUE(rt::AtlasPages::use(*page));
+    EXPECT_EQ(inc.keptRasters(), 1) << "the raster drawn from now stays";
+    pass();
+    EXPECT_EQ(inc.rastersMade(), loop + 6) << "the six looks let go are drawn anew, once";
 }

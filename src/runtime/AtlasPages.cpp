@@ -32,6 +32,7 @@ struct Registry {
     uint64_t frame = 0, decodes = 0;
     int idle = 150;
     bool sweep = false;  // the next endFrame frees what its frame did not use
+    void (*beforeDecode)() = nullptr;
 };
 
 Registry& registry() {
@@ -88,6 +89,7 @@ bool AtlasPages::use(const Image& page) {
     e.lastUse = r.frame;
     if (!p->pixels.empty()) return true;
     if (e.failed || e.png.empty()) return false;  // broken, or still to come
+    if (r.beforeDecode) r.beforeDecode();
     Image decoded;
     if (!decodePng(e.png.data(), e.png.size(), decoded) || decoded.width != p->width || decoded.height != p->height) {
         report("atlas page " + MessageText::shown(e.name) + " cannot be decoded; its art is not drawn");
@@ -145,6 +147,8 @@ void AtlasPages::endFrame() {
         if (std::shared_ptr<Image> p = e.page.lock(); p && !p->pixels.empty()) std::vector<uint32_t>().swap(p->pixels);
     }
 }
+
+void AtlasPages::setBeforeDecode(void (*hook)()) { registry().beforeDecode = hook; }
 
 void AtlasPages::letGoUnused() { registry().sweep = true; }
 

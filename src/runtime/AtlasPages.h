@@ -36,6 +36,9 @@ public:
     // strikes included, and counts them as used: a first screen ahead of its first frame,
     // decoded while the window opens. Said like use() when a page cannot be decoded.
     static void useAllOf(const DisplayObject& tree);
+    // Called just before a page is decoded: a decode holds the page twice for a moment, so
+    // whatever keeps memory it can do without lets it go first.
+    static void setBeforeDecode(void (*hook)());
     // One frame has been drawn: pages unused for `idleFrames` frames are freed.
     static void endFrame();
     // A window has gone: the next endFrame frees every page that frame did not use, at once,

@@ -865,7 +865,22 @@ void keepPages(const DisplayObject& o) {
 
 // ---- compose ------------------------------------------------------------------------
 
-Compositor::Compositor(int width, int height) : m_frame(width, height, 0xFFFFFFFF), m_width(width), m_height(height) {}
+namespace {
+// Every compositor alive, for the decode of a page to ask them for room first: the peak of a
+// screen change is the page being decoded beside the screen still shown.
+std::vector<Compositor*>& liveCompositors() {
+    static std::vector<Compositor*> live;
+    return live;
+}
+void makeRoomForADecode() {
+    for (Compositor* c : liveCompositors()) c->letGoOfSpares();
+}
+}  // namespace
+
+Compositor::Compositor(int width, int height) : m_frame(width, height, 0xFFFFFFFF), m_width(width), m_height(height) {
+    liveCompositors().push_back(this);
+    AtlasPages::setBeforeDecode(&makeRoomForADecode);
+}
 
 void Compositor::setPixelScale(int s) {
     s = std::clamp(s, 1, 4);
@@ -878,7 +893,19 @@ void Compositor::setPixelScale(int s) {
     m_backdrops.clear();
     m_valid = false;
 }
-Compositor::~Compositor() = default;
+Compositor::~Compositor() {
+    auto& live = liveCompositors();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+}
+
+void Compositor::letGoOfSpares() {
+    // Pages are decoded while items are collected or hit-tested, never while tiles are drawn,
+    // so the backdrops are not in use here; a held raster is, and stays.
+    for (size_t i = m_rasters.size(); i-- > 0;)
+        if (!m_rasters[i]->held) dropRaster(i);
+    m_backdrops.clear();
+    m_backdrop = Image();
+}
 
 void Compositor::setBackground(uint32_t color) {
     m_background = color | 0xFF000000u;

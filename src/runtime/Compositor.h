@@ -45,6 +45,9 @@ public:
     void setKeepsRasters(bool on);
     int keptRasters() const;                              // kept pixels some item draws from now
     uint64_t rastersMade() const { return m_rastersMade; }  // looks drawn onto transparency so far
+    // Lets go of the rasters no item draws from now (kept for looks that may come back) and
+    // of the kept backdrops; every compositor does so before a page is decoded.
+    void letGoOfSpares();
 
     // The object's current drawing in its own coordinates, its origin at the image's
     // top-left; drawing left of or above the origin, or beyond the image, is cut off.
