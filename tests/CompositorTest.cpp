@@ -700,34 +700,49 @@ TEST(Compositor, SharedRastersDrawTheSamePixels) {
     }
 }
 
+// A turned piece swaying through seven looks in twelve steps over a plain background, composed
+// step by step; each frame is checked against a fresh whole one drawn without kept rasters.
+struct SwayingPiece {
+    static constexpr double kAngles[12] = {-3, -2, -1, 0.5, 1, 2, 3, 2, 1, 0.5, -1, -2};
+    rt::Stage stage;
+    FixtureAtlas atlas;
+    rt::Drawing tile = atlas.add("tile", solid(6, 5, 0xC0336699));
+    rt::DisplayObject* piece = nullptr;
+    rt::Compositor inc{rt::Stage::Width, rt::Stage::Height};
+
+    explicit SwayingPiece(double scale) {
+        stage.root().addChild(std::make_unique<rt::Shape>(rt::Rect{0, 0, 800, 600}, 0xFFEEDDCC));
+        piece = stage.root().addChild(std::make_unique<rt::Shape>(&tile));
+        piece->setPosition(60.3, 40.6);
+        piece->setScale(scale);
+    }
+    void step(int k) {
+        piece->setRotation(kAngles[k % 12]);
+        inc.compose(stage.root());
+        rt::Compositor fresh(rt::Stage::Width, rt::Stage::Height);
+        fresh.setKeepsRasters(false);
+        fresh.composeWhole(stage.root());
+        ASSERT_TRUE(samePixels(inc.frame(), fresh.frame())) << "step " << k;
+    }
+    void pass() {
+        for (int k = 0; k < 12 && !::testing::Test::HasFatalFailure(); ++k) step(k);
+    }
+};
+
 // A turned piece whose look goes round a loop (a head swaying back and forth) draws from a
 // kept raster of each look once the look comes back. A loop whose looks do not all fit the room
 // for rasters keeps those it made and draws the rest from its page, instead of dropping each
 // raster just before its look comes round again. Every frame equals a fresh whole one.
 TEST(Compositor, LoopingLooksComeBackToTheirRasters) {
-    const double angles[] = {-3, -2, -1, 0.5, 1, 2, 3, 2, 1, 0.5, -1, -2};  // seven looks, twelve steps
     struct Case { const char* name; double scale; bool allFit; };
     for (const Case& c : {Case{"head-sized", 20, true}, Case{"frame-sized", 110, false}}) {
         SCOPED_TRACE(c.name);
-        rt::Stage stage;
-        FixtureAtlas atlas;
-        rt::Drawing tile = atlas.add("tile", solid(6, 5, 0xC0336699));
-        stage.root().addChild(std::make_unique<rt::Shape>(rt::Rect{0, 0, 800, 600}, 0xFFEEDDCC));
-        auto* piece = stage.root().addChild(std::make_unique<rt::Shape>(&tile));
-        piece->setPosition(60.3, 40.6);
-        piece->setScale(c.scale);
-        rt::Compositor inc(rt::Stage::Width, rt::Stage::Height);
+        SwayingPiece sway(c.scale);
         std::vector<uint64_t> madeByPass;
         for (int step = 0; step < 48; ++step) {
-            SCOPED_TRACE("step " + std::to_string(step));
-            piece->setRotation(angles[step % 12]);
-            inc.compose(stage.root());
-            rt::Compositor fresh(rt::Stage::Width, rt::Stage::Height);
-            fresh.setKeepsRasters(false);
-            fresh.composeWhole(stage.root());
-            ASSERT_TRUE(samePixels(inc.frame(), fresh.frame()));
-            if (c.allFit && step >= 12) EXPECT_EQ(inc.keptRasters(), 1);
-            if (step % 12 == 11) madeByPass.push_back(inc.rastersMade());
+            ASSERT_NO_FATAL_FAILURE(sway.step(step));
+            if (c.allFit && step >= 12) EXPECT_EQ(sway.inc.keptRasters(), 1) << "step " << step;
+            if (step % 12 == 11) madeByPass.push_back(sway.inc.rastersMade());
         }
         EXPECT_EQ(madeByPass[1], c.allFit ? 7u : madeByPass[1]);
         EXPECT_GT(madeByPass[1], 0u);
@@ -739,36 +754,18 @@ TEST(Compositor, LoopingLooksComeBackToTheirRasters) {
 // A page decoded holds its pixels twice for a moment: the rasters kept for looks that may come
 // back, and the backdrops, go first, and are made again as they are needed.
 TEST(Compositor, APageDecodeTakesBackTheSpareRasters) {
-    const double angles[] = {-3, -2, -1, 0.5, 1, 2, 3, 2, 1, 0.5, -1, -2};
-    rt::Stage stage;
-    FixtureAtlas atlas;
-    rt::Drawing tile = atlas.add("tile", solid(6, 5, 0xC0336699));
-    stage.root().addChild(std::make_unique<rt::Shape>(rt::Rect{0, 0, 800, 600}, 0xFFEEDDCC));
-    auto* piece = stage.root().addChild(std::make_unique<rt::Shape>(&tile));
-    piece->setPosition(60.3, 40.6);
-    piece->setScale(20);
-    rt::Compositor inc(rt::Stage::Width, rt::Stage::Height);
-    auto pass = [&] {
-        for (double a : angles) {
-            piece->setRotation(a);
-            inc.compose(stage.root());
-            rt::Compositor fresh(rt::Stage::Width, rt::Stage::Height);
-            fresh.setKeepsRasters(false);
-            fresh.composeWhole(stage.root());
-            ASSERT_TRUE(samePixels(inc.frame(), fresh.frame()));
-        }
-    };
-    pass();
-    pass();
-    const uint64_t loop = inc.rastersMade();
-    pass();
-    ASSERT_EQ(inc.rastersMade(), loop) << "the loop draws from its rasters";
+    SwayingPiece sway(20);
+    ASSERT_NO_FATAL_FAILURE(sway.pass());
+    ASSERT_NO_FATAL_FAILURE(sway.pass());
+    const uint64_t loop = sway.inc.rastersMade();
+    ASSERT_NO_FATAL_FAILURE(sway.pass());
+    ASSERT_EQ(sway.inc.rastersMade(), loop) << "the loop draws from its rasters";
 
     std::vector<uint8_t> png;
     ASSERT_TRUE(rt::encodePng(rt::Image(4, 4, 0xFF112233), png));
     std::shared_ptr<const rt::Image> page = rt::AtlasPages::add(4, 4, png, "spare-rasters-page.png");
     ASSERT_TRUE(rt::AtlasPages::use(*page));
-    EXPECT_EQ(inc.keptRasters(), 1) << "the raster drawn from now stays";
-    pass();
-    EXPECT_EQ(inc.rastersMade(), loop + 6) << "the six looks let go are drawn anew, once";
+    EXPECT_EQ(sway.inc.keptRasters(), 1) << "the raster drawn from now stays";
+    ASSERT_NO_FATAL_FAILURE(sway.pass());
+    EXPECT_EQ(sway.inc.rastersMade(), loop + 6) << "the six looks let go are drawn anew, once";
 }
