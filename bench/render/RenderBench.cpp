@@ -66,6 +66,7 @@ void measureCompose(rt::MovieClip& root, rt::DisplayObject* mover, int reps, Fig
         comp.composeWhole(root);
         bench::keep(comp.frame().pixels.data());
     };
+    bench::warmUp(whole);
     std::vector<double> wholeNs, copyNs;
     f.wholeMemcpy = bench::pairedRatio(whole, [&] { return g_copy.ns(); }, reps);
     for (int k = 0; k < reps; ++k) wholeNs.push_back(bench::timeNs(whole));
@@ -86,6 +87,7 @@ void measureCompose(rt::MovieClip& root, rt::DisplayObject* mover, int reps, Fig
         comp.compose(root);
         bench::keep(comp.frame().pixels.data());
     };
+    bench::warmUp(small, 100e6);
     f.smallMemcpy = bench::pairedRatio(small, [&] { return g_copy.ns(); }, reps * 3);
     std::vector<double> smallNs;
     for (int k = 0; k < reps * 3; ++k) smallNs.push_back(bench::timeNs(small));

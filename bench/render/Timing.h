@@ -29,6 +29,15 @@ inline double timeNs(const std::function<void()>& work) {
     return nowNs() - t0;
 }
 
+// Runs the work for a while before it is timed, so that what is timed is its steady state:
+// the optimised code of a JIT that first runs WebAssembly through a baseline compiler (and
+// compiles the hot functions again in the background, on the same processor when pinned), and
+// warm caches natively.
+inline void warmUp(const std::function<void()>& work, double forNs = 250e6, int atLeast = 10) {
+    const double t0 = nowNs();
+    for (int k = 0; k < atLeast || nowNs() - t0 < forNs; ++k) work();
+}
+
 // The yardstick: one copy of an 800 x 600 frame of 32-bit pixels.
 class FrameCopy {
 public:

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The drawing benchmark, native and WebAssembly, in one run: builds the WebAssembly program
-# with the web build's flags, runs the two in turn (three times each, on one processor), and merges
-# the figures into build/bench/summary.json with a table (summary.mjs).
+# with the web build's flags, runs the two in turn (five times each, on one processor, since a
+# shared machine's load comes and goes), and merges the figures into build/bench/summary.json
+# with a table (summary.mjs).
 # Usage: bench/render/run.sh [NATIVE_BUILD_DIR]
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -20,7 +21,7 @@ cmake --build "$work" --target nest_render_bench -j "$jobs" >/dev/null
 pin=()
 if command -v taskset >/dev/null 2>&1; then pin=(taskset -c "${NEST_BENCH_CPU:-$(( $(nproc) - 1 ))}"); fi
 runs=()
-for round in 1 2 3; do
+for round in 1 2 3 4 5; do
   "${pin[@]}" "$native/bench/render/nest_render_bench" --pack "$native/assets" --json "$out/native-$round.json" >/dev/null
   # This emscripten's start-up code fetches the module where node has fetch(): read it as a file.
   "${pin[@]}" node --no-experimental-fetch "$work/bench/render/nest_render_bench.js" --pack "$native/assets" \
