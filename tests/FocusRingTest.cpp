@@ -246,6 +246,29 @@ TEST_F(FocusRingTest, AButtonThatGoesLosesTheFocusAndTabGoesOnFromItsPlace) {
     EXPECT_EQ(walk(3), (Names{"oOnce", "oTool", "oA"}));
 }
 
+TEST_F(FocusRingTest, KeysGoneElsewhereTakeTheRingAndTheFirstKeyBackOnlyShowsIt) {
+    walk(2);
+    ASSERT_EQ(focus(), "oB");
+    stage.keysAway();
+    stage.runFrame();
+    EXPECT_FALSE(ring->clip()->visible()) << "no ring while the keys are the page's";
+    EXPECT_EQ(ring->ringed(), nullptr);
+    // Back on the game: Enter shows where the focus is and presses nothing, the next acts.
+    key(rt::Key::Enter);
+    EXPECT_EQ(focus(), "oB");
+    EXPECT_TRUE(ring->clip()->visible());
+    EXPECT_EQ(ring->ringBounds(), screen->clip("oB")->stageBounds());
+    EXPECT_TRUE(screen->log.empty()) << "an unseen focus is never pressed";
+    key(rt::Key::Enter);
+    EXPECT_EQ(screen->log, (Names{"oB"}));
+    stage.keysAway();
+    stage.runFrame();
+    key(rt::Key::Tab);
+    EXPECT_EQ(focus(), "oB") << "the first key back does not move the focus either";
+    key(rt::Key::Tab);
+    EXPECT_EQ(focus(), "oC");
+}
+
 TEST_F(FocusRingTest, AnOpenPopupKeepsTheFocusUntilItCloses) {
     walk(2);
     screen->open();

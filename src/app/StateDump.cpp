@@ -50,7 +50,7 @@ nlohmann::json StateDump::dump(GameSession& session, const std::vector<std::stri
         bool isWindow = main && main->window(c->name()) == c;
         (isWindow ? windows : shown).push_back({{"name", c->name()}, {"tree", node(*c)}});
     }
-    rt::MovieClip* focused = main && main->focus() ? main->focus()->focused() : nullptr;
+    rt::MovieClip* focused = main && main->focus() ? main->focus()->ringed() : nullptr;
     nlohmann::json save = DataGame::SONestmum2 ? DataGame::SONestmum2->data() : nlohmann::json::object();
     nlohmann::json sounds = nlohmann::json::array();
     for (const SoundManager::PlayEntry& p : SoundManager::journal())

@@ -60,7 +60,7 @@ public:
           m_pointer(rt::Stage::Width, rt::Stage::Height,
                     [this](web::PointerKind k, double x, double y) { pointer(k, x, y); },
                     [this] { m_audio.unlock(); }),
-          m_keys([this](rt::KeyPress k) { key(k); }) {
+          m_keys([this](rt::KeyPress k) { key(k); }, [this] { keysAway(); }) {
         rt::setReportSink([this](const std::string& line) { heard(line); });
         m_page.onVisibility([this](bool hidden) { setHidden(hidden); });
         m_page.onLeave([this] { save(); });
@@ -91,6 +91,7 @@ private:
     void runDueTicks();
     void pointer(web::PointerKind kind, double x, double y);
     void key(rt::KeyPress k);
+    void keysAway();
     void setHidden(bool hidden);
     void save();
     void showRecordNotice();
@@ -266,6 +267,10 @@ void WebApp::pointer(web::PointerKind kind, double x, double y) {
 // without making up for the time away. Hiding is also the last moment a phone gives.
 void WebApp::key(rt::KeyPress k) {
     if (m_session && !m_hidden) m_session->stage().keyDown(k);
+}
+
+void WebApp::keysAway() {
+    if (m_session) m_session->stage().keysAway();
 }
 
 void WebApp::setHidden(bool hidden) {

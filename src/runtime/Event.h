@@ -17,6 +17,7 @@ inline const std::string MouseMove = "mouseMove";      // pointer moved over the
 inline const std::string MouseOver = "mouseOver";      // pointer entered the object or a child of it; does not bubble
 inline const std::string MouseOut = "mouseOut";        // pointer left the object and all its children; does not bubble
 inline const std::string KeyDown = "keyDown";          // a key was pressed; heard on the stage
+inline const std::string KeysAway = "keysAway";        // the keys went to something around the game (the page); heard on the stage
 inline const std::string Added = "added";              // the object was added to a parent
 inline const std::string RemovedFromStage = "removedFromStage";  // the object, or an ancestor, left the display tree
 inline const std::string EnterFrame = "enterFrame";    // once per tick, after clips advance

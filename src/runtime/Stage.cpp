@@ -189,6 +189,7 @@ void Stage::pointerMove(double x, double y) { m_input.push_back({QueuedInput::Mo
 void Stage::pointerDown(double x, double y) { m_input.push_back({QueuedInput::Down, {x, y}}); }
 void Stage::pointerUp(double x, double y) { m_input.push_back({QueuedInput::Up, {x, y}}); }
 void Stage::keyDown(KeyPress k) { m_input.push_back({QueuedInput::Key, m_pointer, k}); }
+void Stage::keysAway() { m_input.push_back({QueuedInput::KeysAway, m_pointer}); }
 
 void Stage::movePointerNow(Point at) {
     CodeScope scope(*this);
@@ -299,6 +300,11 @@ void Stage::dispatchInput(const QueuedInput& in) {
         dispatchEvent(e);
         return;
     }
+    if (in.kind == QueuedInput::KeysAway) {
+        Event e{Events::KeysAway, nullptr, nullptr, m_pointer};
+        dispatchEvent(e);
+        return;
+    }
     m_pointer = in.at;
     if (in.kind == QueuedInput::Down && m_held != HeldPress::Held && m_beforePress) m_beforePress();
     DisplayObject* target = hitTarget(in.at);
@@ -337,7 +343,8 @@ void Stage::dispatchInput(const QueuedInput& in) {
         if (target && target == pressed) bubble(target, Events::Click, in.at);
         break;
     }
-    case QueuedInput::Key: break;
+    case QueuedInput::Key:
+    case QueuedInput::KeysAway: break;
     }
     setCursor(m_cursor);
 }

@@ -80,6 +80,9 @@ public:
     // A key press, queued with the pointer events and heard by the stage's keyDown listeners
     // in the input phase, in the order it came among them.
     void keyDown(KeyPress k);
+    // The keys went elsewhere (the page around the game took the focus): queued like a key,
+    // heard by the stage's keysAway listeners.
+    void keysAway();
     // Pointer input the game makes itself while an event is dispatched (the keyboard's focus
     // pressing a button, a carried tool moved by the arrow keys): dispatched at once, exactly
     // as if it had just arrived, its scripts run before the call returns. A press made with
@@ -133,7 +136,7 @@ public:
     void setDrawEnabled(bool v) { m_drawEnabled = v; }
 
 private:
-    struct QueuedInput { enum Kind { Move, Down, Up, Key } kind; Point at; KeyPress key{}; };
+    struct QueuedInput { enum Kind { Move, Down, Up, Key, KeysAway } kind; Point at; KeyPress key{}; };
     struct QueuedScript { MovieClip* clip; int frame; };
     // Holding: the button is still down; Held: released, waiting for the put-down tap;
     // PuttingDown: that tap's press came and went undispatched.

@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "runtime/HitPoint.h"
 #include "runtime/Shape.h"
@@ -73,11 +74,13 @@ private:
 
 FocusRing::FocusRing(rt::Stage& stage) : m_stage(&stage) {
     m_key = stage.addEventListener(rt::Events::KeyDown, [this](rt::Event& e) { onKey(e); });
+    m_keysAway = stage.addEventListener(rt::Events::KeysAway, [this](rt::Event&) { onKeysAway(); });
     m_tick = stage.addEnterFrameListener([this] { onTick(); });
 }
 
 FocusRing::~FocusRing() {
     m_stage->removeEventListener(m_key);
+    m_stage->removeEventListener(m_keysAway);
     m_stage->removeEnterFrameListener(m_tick);
     // The clip is the tree's: it may be going with it, so it is only hidden and let go.
     if (m_clip) {
@@ -158,6 +161,8 @@ rt::MovieClip* FocusRing::focused() {
     return m_focused;
 }
 
+rt::MovieClip* FocusRing::ringed() { return m_away ? nullptr : focused(); }
+
 // Another screen or popup came: the focus starts again on nothing, and the button it was
 // on waits for its screen or popup to come back on top (a popup closed, the exit question
 // taken away), when the ring goes back to it.
@@ -222,6 +227,12 @@ void FocusRing::onKey(rt::Event& e) {
     const rt::KeyPress k = e.key;
     if (k.key == rt::Key::Escape) return;
     ensureClip();
+    // Back from elsewhere: the first key shows where the focus is before any key acts on it.
+    const bool back = std::exchange(m_away, false);
+    if (back && !DragCursor::inHand() && focused()) {
+        draw();
+        return;
+    }
     // The rub's arrows, held or tapped on after the game took the tool away, walk nothing.
     const bool arrow = isArrow(k.key);
     const bool stillRubbing = arrow && m_rubOutlasts && m_pulse - m_lastArrow < RubGraceTicks;
@@ -258,6 +269,11 @@ void FocusRing::onKey(rt::Event& e) {
         // Nothing focused: any key starts the walk at the first button.
         walk(presses ? FocusMove::Next : moveOf(k));
     }
+    draw();
+}
+
+void FocusRing::onKeysAway() {
+    m_away = true;
     draw();
 }
 
@@ -334,6 +350,7 @@ void FocusRing::draw() {
     rt::MovieClip* ringed = m_carrying && tool ? tool : button;
     m_ringAt = ringed ? ringed->stageBounds() : rt::Rect{};
     if (button) m_lastBounds = button->stageBounds();
+    if (m_away) m_ringAt = {};
     if (m_ringAt.isEmpty()) {
         m_clip->setVisible(false);
         return;

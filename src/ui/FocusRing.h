@@ -19,6 +19,8 @@
 //   the ring goes back to the button it was on before it came.
 // - A carried tool the game puts down itself (its task done) leaves the arrows that keep
 //   coming to the rub: they walk nothing until a pause of RubGraceTicks or another key.
+// - When the keys go elsewhere (the page around the game takes them), the ring goes; the first
+//   key back only shows it again on the button it was on.
 // The ring is drawn just above the window of the button it rings: over the whole screen, under
 // a fade that covers it. Escape is not the ring's: it stays with the window manager and the front ends.
 #pragma once
@@ -51,11 +53,13 @@ public:
     FocusRing& operator=(const FocusRing&) = delete;
 
     rt::MovieClip* focused();                      // the button with the focus (checked against the screen now), or null
+    rt::MovieClip* ringed();                       // the focused button while the ring shows, else null
     std::vector<rt::MovieClip*> order() const;     // the buttons the focus walks now, in reading order
     const rt::DisplayObject* clip() const;         // the drawn ring over the stage, null before the first key
     rt::Rect ringBounds() const { return m_ringAt; }  // what the ring surrounds, empty while it is hidden
 
     void onKey(rt::Event& e);
+    void onKeysAway();
     void onTick();
 
 private:
@@ -94,11 +98,13 @@ private:
     rt::Point m_pointerAfterKeys;                  // where the keys left the pointer
     bool m_carrying = false;                       // the ring is on the tool in the hand
     bool m_rubOutlasts = false;                    // the game put the carried tool down: arrows still rub
+    bool m_away = false;                           // the keys are elsewhere: no ring until the next key
     int m_lastArrow = 0;                           // m_pulse at the last arrow key
     RingClip* m_clip = nullptr;
     rt::Rect m_ringAt;
     int m_pulse = 0;
     rt::ListenerId m_key = 0;
+    rt::ListenerId m_keysAway = 0;
     rt::ListenerId m_tick = 0;
 };
 

@@ -490,6 +490,8 @@ const tests = [
     await page.keyboard.press('Escape');
     expect(await page.evaluate(() => document.activeElement && document.activeElement.id) === 'options',
            'Escape on the canvas did not hand the keys to the page');
+    await step(page, 1);
+    expect((await dump(page)).focus === null, 'the ring stayed on the game after Escape');
     expect(log.errors.length === 0, `errors: ${log.errors}`);
     await ctx.close();
   }],

@@ -11,6 +11,9 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void nest_key_event(int key, int shift) {
     if (g_keys) g_keys->deliver(key, shift != 0);
 }
+EMSCRIPTEN_KEEPALIVE void nest_keys_away() {
+    if (g_keys) g_keys->wentAway();
+}
 }
 
 // The numbers are rt::Key's, in its order. Held keys repeat in the browser: a held arrow
@@ -35,11 +38,13 @@ EM_JS(void, nest_keys_install, (), {
         if (e.repeat && code < 4) return;
         Module['_nest_key_event'](code, e.shiftKey ? 1 : 0);
     });
+    var canvas = document.getElementById('stage');
+    if (canvas) canvas.addEventListener('blur', function() { Module['_nest_keys_away'](); });
 });
 
 namespace web {
 
-WebKeys::WebKeys(Sink sink) : m_sink(std::move(sink)) {
+WebKeys::WebKeys(Sink sink, std::function<void()> away) : m_sink(std::move(sink)), m_away(std::move(away)) {
     g_keys = this;
     nest_keys_install();
 }
@@ -51,6 +56,10 @@ WebKeys::~WebKeys() {
 void WebKeys::deliver(int key, bool shift) {
     if (key < int(rt::Key::Tab) || key > int(rt::Key::Down) || key == int(rt::Key::Escape) || !m_sink) return;
     m_sink(rt::KeyPress{rt::Key(key), rt::Key(key) == rt::Key::Tab && shift});
+}
+
+void WebKeys::wentAway() {
+    if (m_away) m_away();
 }
 
 }  // namespace web
