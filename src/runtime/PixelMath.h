@@ -129,11 +129,13 @@ inline __m128i overPacked(__m128i d, __m128i s) {
     const __m128i zero = _mm_setzero_si128(), c128 = _mm_set1_epi16(128);
     __m128i klo, khi;  // 255 - alpha, in each pixel's four 16-bit lanes
 #ifdef __wasm_simd128__
-    // One byte shuffle each: the engine has it, and the compiler's form of the shifts below
-    // became a 32-bit multiply there.
+    // One byte swizzle each, by a constant: the engine keeps the constant in a register across
+    // the loop and swizzles in one instruction, where it rebuilds a shuffle's lane list from
+    // immediates at every use (four instructions more). The compiler's form of the shifts
+    // below became a 32-bit multiply there.
     const __m128i inv = _mm_xor_si128(s, _mm_set1_epi32(-1));
-    klo = (__m128i)wasm_i8x16_shuffle(inv, zero, 3, 16, 3, 16, 3, 16, 3, 16, 7, 16, 7, 16, 7, 16, 7, 16);
-    khi = (__m128i)wasm_i8x16_shuffle(inv, zero, 11, 16, 11, 16, 11, 16, 11, 16, 15, 16, 15, 16, 15, 16, 15, 16);
+    klo = (__m128i)wasm_i8x16_swizzle(inv, wasm_i8x16_const(3, -128, 3, -128, 3, -128, 3, -128, 7, -128, 7, -128, 7, -128, 7, -128));
+    khi = (__m128i)wasm_i8x16_swizzle(inv, wasm_i8x16_const(11, -128, 11, -128, 11, -128, 11, -128, 15, -128, 15, -128, 15, -128, 15, -128));
 #else
     __m128i k = _mm_sub_epi32(_mm_set1_epi32(255), _mm_srli_epi32(s, 24));
     k = _mm_or_si128(k, _mm_slli_epi32(k, 16));
