@@ -90,6 +90,15 @@ public:
         onPointer(rt::Events::MouseUp, &FocusScreen::onRelease);
     }
     void onButton(rt::MovieClip& c) { log.push_back(c.name()); }
+    // A button made anew, as a page's timeline makes its button when it comes back to rest.
+    rt::MovieClip* addButton(rt::Stage& stage, const char* name, double x, double y) {
+        auto made = stage.create("Look");
+        made->setName(name);
+        made->setPosition(x, y);
+        auto* button = static_cast<rt::MovieClip*>(addChild(std::move(made)));
+        bind(button, &FocusScreen::onButton, ui::Hover);
+        return button;
+    }
     void onToolPress(rt::Event& e) {
         log.push_back("pick up");
         m_drag.pickUp(*this, "FocusTool", e.stagePoint);
@@ -267,6 +276,40 @@ TEST_F(FocusRingTest, KeysGoneElsewhereTakeTheRingAndTheFirstKeyBackOnlyShowsIt)
     EXPECT_EQ(focus(), "oB") << "the first key back does not move the focus either";
     key(rt::Key::Tab);
     EXPECT_EQ(focus(), "oC");
+}
+
+// As an album page's turn button: the page turns, its button goes, and a new one of the same
+// name comes in its place when the page is at rest again.
+TEST_F(FocusRingTest, AButtonMadeAnewInItsPlaceGetsTheRingBackAndAPressMeanwhileWaits) {
+    walk(2);
+    ASSERT_EQ(focus(), "oB");
+    const rt::Point at{screen->clip("oB")->x(), screen->clip("oB")->y()};
+    screen->clip("oB")->removeFromParent();
+    stage.runFrame();
+    EXPECT_EQ(focus(), "");
+    key(rt::Key::Enter);
+    EXPECT_EQ(focus(), "") << "a press while the button is away moves the ring nowhere";
+    EXPECT_TRUE(screen->log.empty());
+    rt::MovieClip* again = screen->addButton(stage, "oB", at.x, at.y);
+    stage.runFrame();
+    EXPECT_EQ(focus(), "oB") << "the new button in the same place has the ring";
+    EXPECT_TRUE(ring->clip()->visible());
+    key(rt::Key::Enter);
+    EXPECT_EQ(screen->log, (Names{"oB"}));
+    // Gone for longer, a press goes on as a Tab from its place; a same-named button elsewhere
+    // is another button.
+    again->removeFromParent();
+    stage.runFrame();
+    for (int i = 0; i < ui::FocusRing::ComeBackTicks; ++i) stage.runFrame();
+    key(rt::Key::Enter);
+    EXPECT_EQ(focus(), "oC");
+    walk(1, true);
+    ASSERT_EQ(focus(), "oA");
+    screen->clip("oA")->setVisible(false);
+    stage.runFrame();
+    screen->addButton(stage, "oA", 600, 400);
+    stage.runFrame();
+    EXPECT_EQ(focus(), "");
 }
 
 TEST_F(FocusRingTest, AnOpenPopupKeepsTheFocusUntilItCloses) {

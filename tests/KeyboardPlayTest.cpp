@@ -2,12 +2,14 @@
 // fresh save the loading screen, the title, the four steps (the scan moved by the arrows, the
 // bath with every tool picked up by Enter, rubbed with the arrows and put down by Enter) to
 // the photo screen; the dump's focus is checked on the way. Then the bath by keys against
-// the bath with the button held: the same tasks done, the same sounds.
+// the bath with the button held: the same tasks done, the same sounds. And the album's pages
+// turned by Enter after Enter, the ring staying on the turn button.
 #include "WholeGameSupport.h"
 
 #include <cmath>
 #include <cstdlib>
 
+#include "album/Bestiary.h"
 #include "steps/GameStep3.h"
 #include "steps/GameStep4.h"
 #include "ui/DragCursor.h"
@@ -212,6 +214,33 @@ TEST_F(KeyboardPlay, FromTheLoadingScreenToThePhotoWithKeysAlone) {
     EXPECT_FALSE(DataGame::isSlotFree(1)) << "the photo was saved";
     EXPECT_EQ(DataGame::slotLook("arrDressChild1", 1, "bedong"), 3);
     EXPECT_TRUE(runner->dump()["links"].empty()) << "no key opened a link on the way";
+}
+
+// A page's turn button is made anew when its page comes to rest: the ring comes back onto it,
+// and an Enter pressed while the page still turns neither moves the ring nor presses another
+// button (the more-games link of the same screen).
+TEST_F(KeyboardPlay, EnterAfterEnterTurnsTheAlbumsPagesToTheLast) {
+    startGame(saveDir.string());
+    toTitle();
+    savePhotos(20);
+    DataGame::SONestmum2->data()["lock"] = false;
+    titleToTaskList();
+    pressOn("Task.oAlbum");
+    untilThere("Bestiary", 60);
+    line("tick 40");
+    ringOn("Bestiary.oPage2.bPageNext");
+    for (int page = 2; page <= 4; ++page) {
+        key("Enter");
+        line("tick 3");   // the page still turns
+        key("Enter");
+        line("tick 12");
+        EXPECT_EQ(focus(), "Bestiary.oPage2.bPageNext") << "on page " << page;
+    }
+    key("Enter");
+    line("tick 12");
+    ASSERT_TRUE(Bestiary::GetInstance());
+    EXPECT_EQ(Bestiary::GetInstance()->pageNow, 5);
+    EXPECT_TRUE(runner->dump()["links"].empty()) << runner->dump()["links"];
 }
 
 }  // namespace

@@ -150,9 +150,10 @@ std::vector<rt::MovieClip*> FocusRing::order() const {
 }
 
 rt::MovieClip* FocusRing::focused() {
-    if (!m_focused && m_returns.empty()) return nullptr;
+    if (!m_focused && m_returns.empty() && m_lostPath.empty()) return nullptr;
     const Trap t = trap();
     follow(t);
+    if (!m_focused) comeBack(t);
     if (!m_focused) return nullptr;
     if (std::find(t.buttons.begin(), t.buttons.end(), m_focused) == t.buttons.end() || !reachable(m_focused)) {
         lose();
@@ -181,6 +182,7 @@ void FocusRing::follow(const Trap& t) {
     if (m_returns.size() > MaxReturns) m_returns.erase(m_returns.begin());
     m_focused = nullptr;
     m_left.reset();
+    m_lostPath.clear();
     m_within = t.within;
     for (auto r = m_returns.rbegin(); r != m_returns.rend(); ++r) {
         if (r->within != t.within) continue;
@@ -191,21 +193,50 @@ void FocusRing::follow(const Trap& t) {
     }
 }
 
+namespace {
+// The names from below the window down to the button, joined by dots.
+std::string pathBelow(const rt::DisplayObject* button, const rt::DisplayObject* window) {
+    std::string path;
+    for (const rt::DisplayObject* o = button; o && o != window; o = o->parent()) path = path.empty() ? o->name() : o->name() + "." + path;
+    return path;
+}
+}  // namespace
+
 void FocusRing::setFocus(rt::MovieClip* button) {
     m_focused = button;
     m_left.reset();
+    m_lostPath.clear();
     if (!button) return;
     m_lastBounds = button->stageBounds();
     rt::DisplayObject* window = button;
     while (window->parent() && window->parent() != &m_stage->root()) window = window->parent();
     m_window = static_cast<rt::MovieClip*>(window);
     m_windowName = window->name();
+    m_focusedPath = pathBelow(button, window);
 }
 
-void FocusRing::lose() {
+void FocusRing::lose(bool mayComeBack) {
     m_focused = nullptr;
     m_left = m_lastBounds;  // the next move goes on from where the button was
+    m_lostPath = mayComeBack ? m_focusedPath : std::string();
+    m_lostAt = m_pulse;
 }
+
+// The lost button again, or one made anew under its name, in its place and taking the pointer.
+void FocusRing::comeBack(const Trap& t) {
+    if (m_lostPath.empty() || !m_left) return;
+    for (rt::MovieClip* b : t.buttons) {
+        const rt::Rect r = b->stageBounds();
+        if (!m_left->contains({r.x + r.width / 2, r.y + r.height / 2}) || !reachable(b)) continue;
+        rt::DisplayObject* window = b;
+        while (window->parent() && window->parent() != &m_stage->root()) window = window->parent();
+        if (window != m_window || window->name() != m_windowName || pathBelow(b, window) != m_lostPath) continue;
+        setFocus(b);
+        return;
+    }
+}
+
+bool FocusRing::waitingForIt() const { return !m_lostPath.empty() && m_pulse - m_lostAt < ComeBackTicks; }
 
 // ---- keys -----------------------------------------------------------------------------
 
@@ -265,6 +296,8 @@ void FocusRing::onKey(rt::Event& e) {
     rt::MovieClip* now = focused();
     if (presses && now) {
         press(now);
+    } else if (presses && waitingForIt()) {
+        // The ringed button is away for a moment (its page turning): the press waits for nothing.
     } else {
         // Nothing focused: any key starts the walk at the first button.
         walk(presses ? FocusMove::Next : moveOf(k));
@@ -330,7 +363,8 @@ void FocusRing::onTick() {
     ++m_pulse;
     // The pointer moved by the player's hand: the ring makes way for it until the next key.
     if (m_stage->pointer() != m_pointerAfterKeys && (m_focused || m_carrying)) {
-        if (m_focused) lose();
+        if (m_focused) lose(false);
+        m_lostPath.clear();
         m_carrying = false;
         m_pointerAfterKeys = m_stage->pointer();
     }

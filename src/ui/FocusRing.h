@@ -15,7 +15,10 @@
 //   moved by the arrows too.
 // - Until a key moves it, and after the screen or its popup changes, nothing has the focus;
 //   a button that leaves, hides or stops taking the pointer loses it at the next tick, and
-//   the next Tab goes on from where it was. When a popup or a window over the screen goes,
+//   the next Tab goes on from where it was. A button of the same name that takes the pointer
+//   again in the same place of the screen (an album page's button, made anew when its page
+//   has turned) gets the ring back, and Enter or Space pressed in the moment between presses
+//   nothing and moves the ring nowhere. When a popup or a window over the screen goes,
 //   the ring goes back to the button it was on before it came.
 // - A carried tool the game puts down itself (its task done) leaves the arrows that keep
 //   coming to the rub: they walk nothing until a pause of RubGraceTicks or another key.
@@ -46,6 +49,7 @@ public:
     static constexpr int PulseTicks = 48;          // one slow breath of the ring, 1.6 seconds
     static constexpr double Outset = 4;            // the ring's gap around the button's bounds
     static constexpr int RubGraceTicks = 15;       // arrows this close after a carried tool the game put down still rub
+    static constexpr int ComeBackTicks = 30;       // a press this soon after the ringed button went waits for it
 
     explicit FocusRing(rt::Stage& stage);
     ~FocusRing();
@@ -83,7 +87,9 @@ private:
     void press(rt::MovieClip* button);
     void carry(rt::Key key);
     void setFocus(rt::MovieClip* button);
-    void lose();
+    void lose(bool mayComeBack = true);
+    void comeBack(const Trap& t);
+    bool waitingForIt() const;
     void draw();
     void ensureClip();
 
@@ -94,6 +100,9 @@ private:
     std::string m_windowName;
     std::vector<Return> m_returns;                 // compared with live clips before any use, like m_focused
     std::optional<rt::Rect> m_left;                // where the button that lost the focus was, in the same trap
+    std::string m_focusedPath;                     // the focused button's names below its window
+    std::string m_lostPath;                        // the lost one's, while a button so named may take the ring back
+    int m_lostAt = 0;                              // m_pulse when it was lost
     rt::Rect m_lastBounds;                         // where the focused button is
     rt::Point m_pointerAfterKeys;                  // where the keys left the pointer
     bool m_carrying = false;                       // the ring is on the tool in the hand
