@@ -228,6 +228,10 @@ TEST(Program, FlagsAndStatuses) {
              {"--seed 99999999999999999999999 --headless --script a", 2, "--seed needs a whole number"},
              {"--frames 4294967297", 2, "--frames needs a whole number from 0 to 2147483647"},
              {"--frames -2", 2, "--frames needs a whole number from 0 to 2147483647"},
+             // A value left out is said of its own flag, not of the flag taken in its place.
+             {"--headless --script --save-dir " + dir.string(), 2, "--script needs a value"},
+             {"--assets --headless --script a", 2, "--assets needs a value"},
+             {"--script " + (dir / "good.txt").string() + " --frames 1", 2, "add --headless"},
              {"--headless --script " + (dir / "bad.txt").string() + " --save-dir " + dir.string(), 1, "bad.txt:2: click: nothing at 'Nowhere.at.all'"},
              {"--headless --script " + (dir / "good.txt").string() + " --save-dir " + dir.string(), 0, ""}}) {
         ProgramRun r = runProgram(c.args);

@@ -20,10 +20,18 @@ std::string displayedPath(const std::string& found, const char* rule) {
 
 CommandLine CommandLine::parse(int argc, char** argv) {
     CommandLine c;
+    // A flag where a value belongs is the value left out (a file named so is reachable as
+    // ./--name); taking it as the value would blame the flag after it instead.
+    auto isFlag = [](const std::string& s) {
+        for (const char* f : {"--headless", "--help", "-h", "--list-assets", "--script", "--save-dir", "--settings",
+                              "--assets", "--frames", "--seed"})
+            if (s == f) return true;
+        return false;
+    };
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&](std::string& out) {
-            if (i + 1 >= argc) { c.errors.push_back(a + " needs a value"); return; }
+            if (i + 1 >= argc || isFlag(argv[i + 1])) { c.errors.push_back(a + " needs a value"); return; }
             out = argv[++i];
         };
         if (a == "--headless") c.headless = true;
@@ -58,6 +66,9 @@ CommandLine CommandLine::parse(int argc, char** argv) {
     }
     if (c.headless && c.script.empty() && !c.help && !c.listAssets)
         c.errors.push_back("--headless needs --script FILE (the headless runner only plays scripts)");
+    // Without --headless the window would open and the script go unplayed, without a word.
+    if (!c.headless && !c.script.empty() && !c.help && !c.listAssets)
+        c.errors.push_back("--script FILE is played by the headless runner: add --headless");
     return c;
 }
 
