@@ -69,7 +69,7 @@ TEST_F(StartupScenario, FromTheLoadingScreenToStepOneByClicking) {
     line("tick 31");
     seen.push_back(look({}));
     EXPECT_EQ(seen, (std::vector<std::string>{
-                        "STATE_PRELOADER | Preloader | 311",
+                        "STATE_PRELOADER | Preloader | 321",   // in the Play loop
                         "STATE_PRELOADER | MainMenu |",
                         "STATE_MENU | Task | 2 1 1 1 1 1 1h",
                         "STATE_MENU | Task | 3 1 1 1 2 1 1h",

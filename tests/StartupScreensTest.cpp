@@ -90,6 +90,23 @@ TEST_F(StartupScreens, PlayLoopsUntilPressedThenHandsOverWithoutAFade) {
     EXPECT_EQ(audio().log().front().call, rt::HeadlessAudio::Call::StopAll);  // every sound stopped first
 }
 
+// Play grows in before it answers: the first frame that shows it at its size takes the press.
+TEST_F(StartupScreens, PlayShownAtItsSizeAnswersThePress) {
+    startGame();
+    untilFrame(249);
+    for (int i = 0; i < 100 && preloader(); ++i) {
+        ticks(1);
+        rt::DisplayObject* play = runner->find("Preloader.bPlay");
+        if (!play || play->scaleX() < 1) continue;
+        const int shown = preloader()->currentFrame();
+        press("Preloader.bPlay");
+        ticks(1);
+        EXPECT_GE(preloader()->currentFrame(), 334) << "Play at its size on frame " << shown << " ignored the press";
+        return;
+    }
+    FAIL() << "Play never reached its size";
+}
+
 TEST_F(StartupScreens, LogoOpensThePortalAtOnceAndHoversFromFrame82) {
     startGame();
     ticks(40);
