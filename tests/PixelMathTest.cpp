@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <vector>
 
 #include "runtime/PixelMath.h"
 
@@ -153,20 +154,26 @@ TEST(PixelMath, MixedRowsMatchOverPixelByPixel) {
     }
 }
 
-// Opaque spans are copied and filled whole, whatever the length, and nothing beside them.
+// Opaque spans are copied and filled whole, whatever the length, and nothing beside them:
+// the short spans moved in vector registers, the long ones the engine copies in WebAssembly,
+// and the lengths at which one form gives way to the other.
 TEST(PixelMath, CopiesAndFillsTouchOnlyTheirSpan) {
     std::mt19937 rng(3);
-    for (int count = 0; count <= 40; ++count) {
-        uint32_t src[48], copied[48], filled[48], wantCopied[48], wantFilled[48];
-        for (int i = 0; i < 48; ++i) {
+    std::vector<int> counts;
+    for (int count = 0; count <= 40; ++count) counts.push_back(count);
+    for (int count : {63, 64, 65, 127, 128, 129, 300}) counts.push_back(count);
+    for (int count : counts) {
+        const size_t size = size_t(count) + 8;
+        std::vector<uint32_t> src(size), copied(size), filled(size), wantCopied(size), wantFilled(size);
+        for (size_t i = 0; i < size; ++i) {
             src[i] = rng();
             copied[i] = filled[i] = wantCopied[i] = wantFilled[i] = rng();
         }
-        std::copy(src + 5, src + 5 + count, wantCopied + 2);
-        std::fill(wantFilled + 2, wantFilled + 2 + count, 0xFF336699u);
-        rt::px::copyRow(copied + 2, src + 5, count);
-        rt::px::fillRow(filled + 2, 0xFF336699u, count);
-        for (int i = 0; i < 48; ++i) {
+        std::copy(src.begin() + 5, src.begin() + 5 + count, wantCopied.begin() + 2);
+        std::fill(wantFilled.begin() + 2, wantFilled.begin() + 2 + count, 0xFF336699u);
+        rt::px::copyRow(copied.data() + 2, src.data() + 5, count);
+        rt::px::fillRow(filled.data() + 2, 0xFF336699u, count);
+        for (size_t i = 0; i < size; ++i) {
             ASSERT_EQ(copied[i], wantCopied[i]) << "copied, pixel " << i << " for a span of " << count;
             ASSERT_EQ(filled[i], wantFilled[i]) << "filled, pixel " << i << " for a span of " << count;
         }

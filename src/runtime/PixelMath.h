@@ -17,6 +17,12 @@
 
 namespace rt::px {
 
+#ifdef __wasm_bulk_memory__
+// The span from which the engine's own copy is as fast as one in vector registers (see
+// copyRow; measured under node).
+constexpr int kEngineCopy = 128;
+#endif
+
 // Each 16-bit lane of x (at most 255 * 255 + 255) divided by 255, rounded.
 inline uint32_t div255Lanes(uint32_t x) {
     x += 0x00800080u;
@@ -61,14 +67,22 @@ inline uint32_t premultiply(uint32_t c) {
     return a == 255 ? c : (mul255(c | 0xFF000000u, a) & 0x00FFFFFFu) | a << 24;
 }
 
-// dst[i] = src[i] for n pixels (the two rows apart): an opaque span. Natively, and in
-// WebAssembly with bulk memory (the web build's, where memcpy is the engine's own copy), the
-// C library's memcpy is the fastest. A WebAssembly build without it would have a library
-// memcpy that moves 32-bit words or calls out to JavaScript, so there the span is moved in
-// vector registers: four stores a step, so that the compiler does not turn the loop back
-// into a memcpy call; the last four pixels are stored whole, over ones already copied.
+// dst[i] = src[i] for n pixels (the two rows apart): an opaque span. Natively the C library's
+// memcpy is the fastest. In WebAssembly with bulk memory (the web build's) memcpy is the
+// engine's own copy, as fast as that for a long span, but a call out of the module: a span
+// of art's opaque inside (32 to 128 pixels) is moved a tenth to a third faster in vector
+// registers. Without bulk memory the library memcpy moves 32-bit words or calls out to
+// JavaScript, so there every span is moved in vector registers. Four stores a step, so that
+// the compiler does not turn the loop back into a memcpy call; the last four pixels are
+// stored whole, over ones already copied.
 inline void copyRow(uint32_t* dst, const uint32_t* src, int n) {
-#if defined(RT_PIXEL_SSE2) && defined(__wasm_simd128__) && !defined(__wasm_bulk_memory__)
+#if defined(RT_PIXEL_SSE2) && defined(__wasm_simd128__)
+#ifdef __wasm_bulk_memory__
+    if (n >= kEngineCopy) {
+        std::memcpy(dst, src, size_t(n) * 4);
+        return;
+    }
+#endif
     if (n < 4) {
         for (int i = 0; i < n; ++i) dst[i] = src[i];
         return;
