@@ -192,6 +192,36 @@ TEST_F(AlbumPicture, TwoSavesInOneSecondGiveTwoFilesAndOneToastThatFades) {
     EXPECT_EQ(frameOf(holder), 1);
 }
 
+// The undo button of a deletion and the toast of a kept picture share the place beneath the
+// book: whichever comes second, both are seen, and the undo still takes its press.
+TEST_F(AlbumPicture, TheToastNeverHidesTheUndoButton) {
+    for (bool deleteFirst : {true, false}) {
+        SCOPED_TRACE(deleteFirst ? "delete, then keep a picture" : "keep a picture, then delete");
+        openWithPhotos();
+        const std::string other = "Bestiary.oPage1.oPhoto1";
+        if (deleteFirst) {
+            press(other);
+            press(other + ".bDeletePhoto");
+            press(holder);
+            press(holder + ".bSavePicture");
+        } else {
+            press(holder);
+            press(holder + ".bSavePicture");
+            press(other);
+            press(other + ".bDeletePhoto");
+        }
+        ticks(2);
+        ASSERT_TRUE(visible("Bestiary.bUndoDelete"));
+        ASSERT_NE(runner->find("Bestiary.oPictureToast"), nullptr);
+        const rt::Rect undo = runner->find("Bestiary.bUndoDelete")->stageBounds();
+        const rt::Rect toast = runner->find("Bestiary.oPictureToast.oBody")->stageBounds();
+        EXPECT_FALSE(undo.intersects(toast)) << "undo at y " << undo.y << ", toast from " << toast.y << " to " << toast.bottom();
+        EXPECT_GE(toast.y, 0);
+        press("Bestiary.bUndoDelete");
+        EXPECT_EQ(frameOf(other), 2) << "the deleted photo is back";
+    }
+}
+
 TEST_F(AlbumPicture, AFailureIsSaidOnScreenAndOnStderr) {
     const fs::path file = pictures.path() / "not a folder";
     std::ofstream(file) << "x";

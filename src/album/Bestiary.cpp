@@ -110,8 +110,10 @@ void showDelete(rt::MovieClip* holder, bool shown) {
     bSavePicture.in(holder)->setVisible(shown);
 }
 
-// The toast of a kept picture, beneath the book.
+// The toast of a kept picture, beneath the book; while the undo button shows there, just
+// above it, so that neither hides the other.
 constexpr rt::Point kToastAt{400, 560};
+constexpr double kToastOverUndoY = 494;
 
 // A style clip and the colour clip inside it, in that order.
 template <class F>
@@ -256,6 +258,7 @@ void Bestiary::onClickDelete() {
     DataGame::DELETEPHOTO(slot);
     undoTicks = UNDO_TICKS;
     get(bUndoDelete)->setVisible(true);
+    keepToastOffUndo();
 }
 
 // Taken while the book is at rest, so the photo comes back into a holder that is there.
@@ -281,6 +284,12 @@ void Bestiary::onSavePicture() {
     rt::MovieClip* h = holder(photoSelected);
     if (h->currentFrame() != HOLDER_PHOTO) return;
     PictureKeeper::keep(*this, *h, {oBorder.in(h), bDeletePhoto.in(h), bSavePicture.in(h)}, kToastAt);
+    keepToastOffUndo();
+}
+
+void Bestiary::keepToastOffUndo() {
+    ui::Popup* toast = popup(PictureKeeper::TOAST);
+    if (toast && toast->clip() && get(bUndoDelete)->visible()) toast->clip()->setY(kToastOverUndoY);
 }
 
 // ---- turning the pages --------------------------------------------------------------

@@ -46,6 +46,7 @@ private:
     void onDeleteButton(rt::Event& e);
     void onSavePicture();                         // the bSavePicture row: the selected photo as a picture
     void onPictureButton(rt::Event& e);
+    void keepToastOffUndo();                      // a toast showing with the undo button stands above it
     void onClickQuit();
     bool canUndo() const;
     void onClickUndo();
