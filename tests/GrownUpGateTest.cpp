@@ -91,6 +91,22 @@ TEST_F(Gate, ATapOrTheCloseButtonOpensNothing) {
     EXPECT_NE(gate(), nullptr) << "the next link asks again";
 }
 
+// The gate open, Escape brings the exit question over it; its more-games button asks again,
+// and the gate comes up over the question instead of staying hidden beneath it.
+TEST_F(Gate, AskedAgainFromAWindowOverItTheGateComesOnTop) {
+    askFromTitle();
+    ASSERT_NE(gate(), nullptr);
+    line("key Escape");
+    ticks(1);
+    ASSERT_NE(main().window("Confirmation"), nullptr);
+    press("Confirmation.bMoreGames");
+    EXPECT_TRUE(links().empty());
+    EXPECT_EQ(stage().root().getChildAt(stage().root().numChildren() - 1), gate()) << "over the exit question";
+    int gates = 0;
+    for (int i = 0; i < stage().root().numChildren(); ++i) gates += stage().root().getChildAt(i)->name() == "GrownUpGate";
+    EXPECT_EQ(gates, 1);
+}
+
 // Every one of the outside links asks first: the loading screen's logo, the title's advert
 // boxes and the more-games buttons all go through the one path.
 TEST_F(Gate, EveryOutsideLinkAsksFirst) {

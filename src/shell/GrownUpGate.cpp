@@ -35,6 +35,9 @@ void GrownUpGate::ask(const std::string& url) {
     if (!m || !s) return;  // no window to ask in: nothing opens
     if (!m->window("GrownUpGate")) m->ShowWindow("GrownUpGate", s->root().numChildren());
     if (auto* gate = dynamic_cast<GrownUpGate*>(m->window("GrownUpGate"))) {
+        // An open gate asked again from a window over it (the exit question's more games)
+        // comes up over that window, where the player looks.
+        if (gate->parent() == &s->root()) s->root().setChildIndex(gate, s->root().numChildren() - 1);
         gate->m_url = url;
         gate->m_held = 0;
         gate->m_holding = false;
