@@ -769,3 +769,85 @@ TEST(Compositor, APageDecodeTakesBackTheSpareRasters) {
     ASSERT_NO_FATAL_FAILURE(sway.pass());
     EXPECT_EQ(sway.inc.rastersMade(), loop + 6) << "the six looks let go are drawn anew, once";
 }
+
+// A compose marks dirty what changed since the compose before and nothing else, however the
+// composes before it went: one piece at a time moved, hidden, shown again or raised to the
+// top, each far from the others, leaves only its own places dirty. Every frame equals a fresh
+// whole one.
+TEST(Compositor, DirtyRectanglesHoldOnlyThisComposesChange) {
+    rt::Stage stage;
+    FixtureAtlas atlas;
+    rt::Drawing tile = atlas.add("tile", solid(6, 5, 0xFF336699));
+    rt::Drawing soft = atlas.add("soft", {{0x40FF0000, 0x80FF0000}, {0x80FF0000, Red}});
+    stage.root().addChild(std::make_unique<rt::Shape>(rt::Rect{0, 0, 800, 600}, 0xFFEEDDCC));
+    std::vector<rt::DisplayObject*> pieces;
+    for (int i = 0; i < 24; ++i) {
+        auto* o = stage.root().addChild(std::make_unique<rt::Shape>(i % 3 ? &tile : &soft));
+        o->setPosition(40 + (i % 6) * 130, 40 + (i / 6) * 140);
+        o->setScale(4 + i % 4);
+        pieces.push_back(o);
+    }
+    rt::Compositor inc(rt::Stage::Width, rt::Stage::Height);
+    inc.composeWhole(stage.root());
+    for (int step = 0; step < 48; ++step) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        rt::DisplayObject* o = pieces[size_t(step / 4 * 7 % 24)];
+        rt::Rect changed = o->stageBounds();
+        switch (step % 4) {
+        case 0: o->setX(o->x() + 1); break;
+        case 1: o->setVisible(false); break;
+        case 2: o->setVisible(true); break;
+        case 3: stage.root().setChildIndex(o, stage.root().numChildren() - 1); break;
+        }
+        changed = changed.united(o->stageBounds());
+        inc.compose(stage.root());
+        ASSERT_FALSE(inc.dirty().empty());
+        for (const rt::Rect& r : inc.dirty())  // the bounds of an item hold a pixel of margin
+            EXPECT_TRUE(r.x >= changed.x - 2 && r.y >= changed.y - 2 && r.right() <= changed.right() + 2 && r.bottom() <= changed.bottom() + 2)
+                << "dirty " << r.x << ", " << r.y << ", " << r.width << " x " << r.height;
+        rt::Compositor whole(rt::Stage::Width, rt::Stage::Height);
+        whole.composeWhole(stage.root());
+        ASSERT_TRUE(samePixels(inc.frame(), whole.frame()));
+    }
+}
+
+// A whole frame lets go of the rasters kept for pieces it no longer shows, and keeps those kept
+// for another look of a piece it shows: that look, back, draws from its raster at once.
+TEST(Compositor, AWholeFrameKeepsTheSpareRastersOfThePiecesItShows) {
+    rt::Stage stage;
+    FixtureAtlas atlas;
+    rt::Drawing soft = atlas.add("soft", {{0x40FF0000, 0x80FF0000}, {0x80FF0000, Red}});
+    stage.root().addChild(std::make_unique<rt::Shape>(rt::Rect{0, 0, 800, 600}, 0xFFEEDDCC));
+    auto add = [&](double x) {
+        auto* o = stage.root().addChild(std::make_unique<rt::Shape>(&soft));
+        o->setPosition(x, 100);
+        o->setScale(30.5);
+        return o;
+    };
+    rt::DisplayObject* gone = add(50);
+    rt::DisplayObject* stays = add(400.25);  // a look of its own, not the other's moved
+    rt::Compositor inc(rt::Stage::Width, rt::Stage::Height);
+    auto fresh = [&] {
+        rt::Compositor whole(rt::Stage::Width, rt::Stage::Height);
+        whole.setKeepsRasters(false);
+        whole.composeWhole(stage.root());
+        return whole.frame();
+    };
+    for (int k = 0; k < 4; ++k) inc.composeWhole(stage.root());  // settled: worth a raster each
+    ASSERT_EQ(inc.keptRasters(), 2);
+    const uint64_t made = inc.rastersMade();
+    gone->setVisible(false);
+    stays->setScale(31.5);
+    inc.composeWhole(stage.root());
+    ASSERT_TRUE(samePixels(inc.frame(), fresh()));
+    EXPECT_EQ(inc.keptRasters(), 0);
+    stays->setScale(30.5);
+    inc.compose(stage.root());
+    ASSERT_TRUE(samePixels(inc.frame(), fresh()));
+    EXPECT_EQ(inc.keptRasters(), 1) << "the look that came back draws from its raster";
+    gone->setVisible(true);
+    for (int k = 0; k < 4; ++k) inc.composeWhole(stage.root());
+    ASSERT_TRUE(samePixels(inc.frame(), fresh()));
+    EXPECT_EQ(inc.keptRasters(), 2);
+    EXPECT_EQ(inc.rastersMade(), made + 1) << "the hidden piece's raster was let go with the whole frame, and made again";
+}

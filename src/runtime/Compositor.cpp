@@ -589,6 +589,27 @@ struct Compositor::Backdrop {
     bool valid = false;
 };
 
+// What one compose works with and leaves behind: kept between composes so that a compose
+// allocates nothing once the screen has been shown (each is cleared where it is filled).
+struct Compositor::Scratch {
+    struct Slot {
+        const void* owner;
+        int sub, index;
+        bool operator<(const Slot& o) const { return owner != o.owner ? std::less<const void*>()(owner, o.owner) : sub < o.sub; }
+    };
+    std::vector<IRect> rects, merged;     // dirty, then merged
+    std::vector<char> matched;            // per item of the frame before: matched by one of now
+    std::vector<Slot> before;             // the frame before's items by identity, when looked up
+    std::vector<const void*> owners;      // of the items now, sorted, when spare rasters may go
+    std::vector<int> flat;                // what redraw() redraws
+    // redraw(), per clip rectangle.
+    std::vector<int> first;               // per tile: the index of the item it starts from, -1 for the background
+    std::vector<char> fromBackdrop;       // per tile: starts from its backdrop, then item `first` up
+    std::vector<size_t> touched, inTile;
+    std::vector<Item> shown;
+    std::vector<int> slot;
+};
+
 namespace {
 
 // A raster is made for an item that has looked the same this many composes in a row, so that
@@ -802,22 +823,25 @@ void collectShape(const Shape& s, const Matrix& m, int alpha, std::vector<Item>&
                                            (d ? old->sx == d->srcX && old->sy == d->srcY && old->sw == d->srcWidth && old->sh == d->srcHeight
                                               : old->solid == s.rect() && old->color == s.color())) {
         if (d && !usable(d->page)) return;
-        Item it = *old;
+        // Copied once, straight into the list: an item is a few hundred bytes, and a screen
+        // has hundreds of them.
+        Item& it = out.emplace_back(*old);
         it.unchanged = 0;
         it.raster = nullptr;
         it.rdx = it.rdy = 0;
         it.sharers = 0;
         it.look = 0;
         it.recurs = false;
-        out.push_back(it);
         return;
     }
-    Item it;
+    Item& it = out.emplace_back();
     it.alpha = alpha;
-    if (!shapeItem(s, m, it)) return;
+    if (!shapeItem(s, m, it)) {
+        out.pop_back();
+        return;
+    }
     it.raw = m;
     it.source = d;
-    out.push_back(it);
 }
 
 void collect(const DisplayObject& o, const Matrix& m, double alpha, std::vector<Item>& out) {
@@ -877,7 +901,8 @@ void makeRoomForADecode() {
 }
 }  // namespace
 
-Compositor::Compositor(int width, int height) : m_frame(width, height, 0xFFFFFFFF), m_width(width), m_height(height) {
+Compositor::Compositor(int width, int height)
+    : m_scratch(std::make_unique<Scratch>()), m_frame(width, height, 0xFFFFFFFF), m_width(width), m_height(height) {
     liveCompositors().push_back(this);
     AtlasPages::setBeforeDecode(&makeRoomForADecode);
 }
@@ -948,17 +973,19 @@ void Compositor::composeFrame(const MovieClip& root) {
     m_shownWhole = !g_pageMissing;
 
     const IRect whole{0, 0, m_frame.width, m_frame.height};
-    std::vector<IRect> rects;
+    Scratch& sc = *m_scratch;
+    std::vector<IRect>& rects = sc.rects;
+    rects.clear();
     {
         // Each item against itself in the frame before: what changed is dirty, what did not
         // keeps its raster.
-        struct KeyHash {
-            size_t operator()(const std::pair<const void*, int>& k) const { return std::hash<const void*>()(k.first) ^ size_t(k.second) * 0x9E3779B97F4A7C15ull; }
-        };
-        // Most items stand where they stood, just after the one matched before them: the map
-        // is made only for those that do not.
-        std::unordered_map<std::pair<const void*, int>, int, KeyHash> before;
-        std::vector<char> matched(m_previous.size(), 0);
+        // Most items stand where they stood, just after the one matched before them: the
+        // others are looked up in the frame before's items sorted by identity, sorted only
+        // when one is looked up.
+        std::vector<Scratch::Slot>& before = sc.before;
+        before.clear();
+        std::vector<char>& matched = sc.matched;
+        matched.assign(m_previous.size(), 0);
         int lastMatched = -1;
         for (Item& it : m_items) {
             const size_t next = size_t(lastMatched + 1);
@@ -967,10 +994,11 @@ void Compositor::composeFrame(const MovieClip& root) {
                 j = int(next);
             } else {
                 if (before.empty() && !m_previous.empty()) {
-                    before.reserve(m_previous.size() * 2);
-                    for (size_t i = 0; i < m_previous.size(); ++i) before.emplace(std::make_pair(m_previous[i].owner, m_previous[i].sub), int(i));
+                    for (size_t i = 0; i < m_previous.size(); ++i) before.push_back({m_previous[i].owner, m_previous[i].sub, int(i)});
+                    std::stable_sort(before.begin(), before.end());  // of an identity twice, the first stands
                 }
-                if (auto f = before.find({it.owner, it.sub}); f != before.end()) j = f->second;
+                const Scratch::Slot key{it.owner, it.sub, 0};
+                if (auto f = std::lower_bound(before.begin(), before.end(), key); f != before.end() && !(key < *f)) j = f->index;
             }
             if (j < 0 || matched[size_t(j)]) { rects.push_back(it.bounds); continue; }
             matched[size_t(j)] = 1;
@@ -1023,7 +1051,8 @@ void Compositor::composeFrame(const MovieClip& root) {
         if (m_seenLooks.size() > 16384) m_seenLooks.clear();  // art that never looks the same twice
     }
     // Clip to the frame and merge overlapping rectangles; many small ones become one.
-    std::vector<IRect> merged;
+    std::vector<IRect>& merged = sc.merged;
+    merged.clear();
     for (IRect r : rects) {
         r = r.clipped(whole);
         if (r.empty()) continue;
@@ -1054,13 +1083,19 @@ void Compositor::composeFrame(const MovieClip& root) {
         for (Backdrop& b : m_backdrops) b.valid = false;
         // The spare rasters of pieces no longer shown go with their screen, not one by one
         // later, each when a look of the next screen wants room in the middle of its play.
-        std::unordered_set<const void*> shown;
-        for (const Item& it : m_items) shown.insert(it.owner);
-        for (size_t i = m_rasters.size(); i-- > 0;)
-            if (!m_rasters[i]->held && !shown.count(m_rasters[i]->item.owner)) dropRaster(i);
+        if (std::any_of(m_rasters.begin(), m_rasters.end(), [](const auto& r) { return !r->held; })) {
+            std::vector<const void*>& shown = sc.owners;
+            shown.clear();
+            for (const Item& it : m_items) shown.push_back(it.owner);
+            std::sort(shown.begin(), shown.end(), std::less<const void*>());
+            for (size_t i = m_rasters.size(); i-- > 0;)
+                if (!m_rasters[i]->held && !std::binary_search(shown.begin(), shown.end(), m_rasters[i]->item.owner, std::less<const void*>()))
+                    dropRaster(i);
+        }
     }
     m_dirty.clear();
-    std::vector<int> flat;
+    std::vector<int>& flat = sc.flat;
+    flat.clear();
     for (const IRect& r : merged) {
         m_dirty.push_back(Rect{double(r.x0), double(r.y0), double(r.x1 - r.x0), double(r.y1 - r.y0)});
         flat.insert(flat.end(), {r.x0, r.y0, r.x1, r.y1});
@@ -1085,11 +1120,13 @@ void Compositor::redraw(const std::vector<int>& rects, bool keepBackdrops) {
         m_backdrop = Image(m_frame.width, m_frame.height, 0);
     }
     Target bt{m_backdrop.pixels.data(), m_backdrop.width, m_backdrop.height};
-    std::vector<int> first;  // per tile: the index of the item it starts from, -1 for the background
-    std::vector<char> fromBackdrop;  // per tile: starts from its backdrop, then item `first` up
-    std::vector<size_t> touched, inTile;
-    std::vector<Item> shown;
-    std::vector<int> slot;
+    Scratch& sc = *m_scratch;
+    std::vector<int>& first = sc.first;
+    std::vector<char>& fromBackdrop = sc.fromBackdrop;
+    std::vector<size_t>& touched = sc.touched;
+    std::vector<size_t>& inTile = sc.inTile;
+    std::vector<Item>& shown = sc.shown;
+    std::vector<int>& slot = sc.slot;
     for (size_t k = 0; k + 3 < rects.size(); k += 4) {
         const IRect clip{rects[k], rects[k + 1], rects[k + 2], rects[k + 3]};
         const int tx0 = clip.x0 / kTile, ty0 = clip.y0 / kTile;

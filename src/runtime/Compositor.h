@@ -64,6 +64,7 @@ public:
     struct Item;                                          // one draw item (defined in the .cpp)
     struct Raster;                                        // an item's pixels over transparency, kept
     struct Backdrop;                                      // a tile's lowest items composed, kept
+    struct Scratch;                                       // what a compose works in, kept for the next
 
 private:
     void composeFrame(const MovieClip& root);             // compose() when something changed
@@ -72,6 +73,7 @@ private:
     void dropRasters(bool all);                           // those no item of the list holds, or all
     void dropRaster(size_t i);                            // m_rasters[i], which no item holds
 
+    std::unique_ptr<Scratch> m_scratch;                   // its buffers, so a compose allocates nothing
     std::vector<std::unique_ptr<Raster>> m_rasters;
     std::unordered_map<size_t, Raster*> m_rasterIndex;    // by the hash of their look
     long long m_rasterPixels = 0;                         // held by m_rasters, within a budget
