@@ -232,6 +232,7 @@ TEST(Program, FlagsAndStatuses) {
              {"--headless --script --save-dir " + dir.string(), 2, "--script needs a value"},
              {"--assets --headless --script a", 2, "--assets needs a value"},
              {"--script " + (dir / "good.txt").string() + " --frames 1", 2, "add --headless"},
+             {"--headless --script " + (dir / "good.txt").string() + " --save-dir ''", 2, "--save-dir needs a value, not an empty one"},
              {"--headless --script " + (dir / "bad.txt").string() + " --save-dir " + dir.string(), 1, "bad.txt:2: click: nothing at 'Nowhere.at.all'"},
              {"--headless --script " + (dir / "good.txt").string() + " --save-dir " + dir.string(), 0, ""}}) {
         ProgramRun r = runProgram(c.args);

@@ -21,7 +21,9 @@ std::string displayedPath(const std::string& found, const char* rule) {
 CommandLine CommandLine::parse(int argc, char** argv) {
     CommandLine c;
     // A flag where a value belongs is the value left out (a file named so is reachable as
-    // ./--name); taking it as the value would blame the flag after it instead.
+    // ./--name); taking it as the value would blame the flag after it instead. An empty value
+    // (an unset variable in a script's command) would fall back to the player's own save
+    // folder or the default pack without a word.
     auto isFlag = [](const std::string& s) {
         for (const char* f : {"--headless", "--help", "-h", "--list-assets", "--script", "--save-dir", "--settings",
                               "--assets", "--frames", "--seed"})
@@ -31,8 +33,10 @@ CommandLine CommandLine::parse(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&](std::string& out) {
-            if (i + 1 >= argc || isFlag(argv[i + 1])) { c.errors.push_back(a + " needs a value"); return; }
+            if (i + 1 >= argc || isFlag(argv[i + 1])) { c.errors.push_back(a + " needs a value"); return false; }
+            if (!*argv[i + 1]) { c.errors.push_back(a + " needs a value, not an empty one"); ++i; return false; }
             out = argv[++i];
+            return true;
         };
         if (a == "--headless") c.headless = true;
         else if (a == "--help" || a == "-h") c.help = true;
@@ -43,7 +47,7 @@ CommandLine CommandLine::parse(int argc, char** argv) {
         else if (a == "--assets") value(c.assetDir);
         else if (a == "--frames") {
             std::string s;
-            value(s);
+            if (!value(s)) continue;
             char* end = nullptr;
             errno = 0;
             long n = std::strtol(s.c_str(), &end, 10);
@@ -54,7 +58,7 @@ CommandLine CommandLine::parse(int argc, char** argv) {
         }
         else if (a == "--seed") {
             std::string s;
-            value(s);
+            if (!value(s)) continue;
             char* end = nullptr;
             errno = 0;
             unsigned long long n = std::strtoull(s.c_str(), &end, 10);
