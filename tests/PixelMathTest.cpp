@@ -38,15 +38,18 @@ TEST(PixelMath, VectorFormsMatchThePlainOnes) {
         ASSERT_EQ(rt::px::filtered(t, t + 2, fu, fv), want) << std::hex << t[0] << " " << t[1] << " " << t[2] << " " << t[3];
         ASSERT_LE(want & 0xFF, want >> 24);  // still premultiplied
     }
-    for (int n = 0; n < 20000; ++n) {
-        uint32_t dst[7], src[7], want[7];
-        for (int i = 0; i < 7; ++i) {
+    // Rows of every length up to 12, the single group of four (an edge of art) among them;
+    // the pixel after the row is left as it was.
+    for (int n = 0; n < 26000; ++n) {
+        const int count = n % 13;
+        uint32_t dst[13], src[13], want[13];
+        for (int i = 0; i < 13; ++i) {
             dst[i] = randomPixel(rng);
             src[i] = randomPixel(rng);
-            want[i] = rt::px::over(dst[i], src[i]);
+            want[i] = i < count ? rt::px::over(dst[i], src[i]) : dst[i];
         }
-        rt::px::overRow(dst, src, 7);
-        for (int i = 0; i < 7; ++i) ASSERT_EQ(dst[i], want[i]) << i;
+        rt::px::overRow(dst, src, count);
+        for (int i = 0; i < 13; ++i) ASSERT_EQ(dst[i], want[i]) << "pixel " << i << " of " << count;
     }
 }
 
