@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -255,6 +256,23 @@ TEST(Program, FlagsEchoedInMessagesAreMaskedAndCut) {
         EXPECT_EQ(e.find_first_of("\x1b\n\x07"), std::string::npos) << e;
         EXPECT_LT(e.size(), 120u) << e;
     }
+}
+
+// A pack without its sound bank plays on in silence, and says so once: not once more for every
+// sound the screens then ask for.
+TEST(Program, APackWithoutItsSoundsSaysSoOnce) {
+    fs::path dir = tempDir("silent-pack"), pack = dir / "pack";
+    fs::create_directories(pack);
+    for (const auto& e : fs::directory_iterator(fs::path(NEST_BINARY_DIR) / "assets"))
+        if (e.path().extension() == ".png" || e.path().filename() == "library.pack") fs::create_symlink(e.path(), pack / e.path().filename());
+    std::ofstream(dir / "play.txt") << "until Preloader.bPlay 400\ntick 60\nclick Preloader.bPlay\nuntil MainMenu 60\n"
+                                        "click MainMenu.bPlay\ntick 31\nclick Task.oStep1\n";
+    ProgramRun r = runProgram("--headless --script " + (dir / "play.txt").string() + " --save-dir " + dir.string() +
+                              " --assets " + pack.string());
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("playing without sound"), std::string::npos) << r.out;
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+    fs::remove_all(dir);
 }
 
 TEST(Program, ScriptsAreSmallRegularFilesReadAtOnce) {

@@ -47,8 +47,10 @@ bool GameSession::loadAssets(const std::string& dir, std::string* error) {
     if (!rt::AssetPack::load(dir + "/library.pack", m_stage.library(), error)) return false;
     // Without its sounds the game still plays, silently.
     std::string soundError;
-    if (!rt::SoundBank::load(dir + "/sounds.pack", m_stage.library(), &soundError))
+    if (!rt::SoundBank::load(dir + "/sounds.pack", m_stage.library(), &soundError)) {
         rt::report("playing without sound: " + soundError);
+        SoundGame::playWithoutLibrary();
+    }
     return true;
 }
 

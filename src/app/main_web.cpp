@@ -200,6 +200,7 @@ bool WebApp::install(int i) {
         // A damaged bank costs the sound, not the game: said once, and play goes on silently.
         if (!rt::SoundBank::loadBytes(bytes.data(), bytes.size(), m_session->stage().library(), &error)) {
             rt::report("playing without sound: " + name + ": " + error);
+            SoundGame::playWithoutLibrary();
             m_silent = true;
             m_page.showStatus("The game plays without sound: its sound file is damaged (" + name + ": " + error + ").");
         }

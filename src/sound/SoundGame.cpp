@@ -10,9 +10,13 @@ constexpr int Repeating = 999;  // loop count of music and looped effects
 // A name outside the sound library plays nothing and is said the first time only: without
 // the sound file every click would otherwise add a line. The game goes on.
 void SoundGame::missing(const std::string& asset) {
-    if (!s_saidMissing.insert(asset).second) return;
+    if (s_withoutLibrary || !s_saidMissing.insert(asset).second) return;
     rt::report("sound: no asset '" + asset + "' in the sound library");
 }
+
+// Its loader has said that the game plays without sound: a line for every sound after that
+// would read as so many more faults.
+void SoundGame::playWithoutLibrary() { s_withoutLibrary = true; }
 
 void SoundGame::playBGM(std::string id, const std::string& asset, double volume) {
     if (id.empty()) id = asset;
@@ -113,4 +117,5 @@ void SoundGame::reset() {
     bgmPos = 0;
     objBGM = MusicChoice{};
     s_saidMissing.clear();
+    s_withoutLibrary = false;
 }

@@ -45,8 +45,10 @@ public:
 
     static void reset();                         // everything back to the start of a run (tests)
     static void missing(const std::string& asset);  // says, once for each asset, that the sound library lacks it
+    static void playWithoutLibrary();            // the whole library is missing, said once by its loader: no more lines
     static bool bindEffect(const std::string& id, const std::string& asset);  // registers on first use
 
 private:
     static inline std::set<std::string> s_saidMissing;  // assets already said to be missing
+    static inline bool s_withoutLibrary = false;
 };
