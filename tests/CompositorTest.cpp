@@ -851,3 +851,27 @@ TEST(Compositor, AWholeFrameKeepsTheSpareRastersOfThePiecesItShows) {
     EXPECT_EQ(inc.keptRasters(), 2);
     EXPECT_EQ(inc.rastersMade(), made + 1) << "the hidden piece's raster was let go with the whole frame, and made again";
 }
+
+// The runs of art shown 1:1 (which stretches of each row are copied, which blended) are found
+// again in the next compose: art whose page has been put in the place of another since,
+// wholly opaque before and holed now, shows its holes.
+TEST(Compositor, ArtRunsAreFoundAgainInTheNextCompose) {
+    rt::Stage stage;
+    FixtureAtlas opaque, holed;
+    rt::Drawing art = opaque.add("art", solid(40, 30, Blue));
+    std::vector<std::vector<uint32_t>> rows = solid(40, 30, Blue);
+    for (int y = 8; y < 22; ++y)
+        for (int x = 5; x < 35; ++x) rows[size_t(y)][size_t(x)] = x < 20 ? 0x00000000 : 0x80FF0000;
+    const rt::Drawing other = holed.add("art", rows);
+    ASSERT_EQ(other.srcX, art.srcX);
+    stage.root().addChild(std::make_unique<rt::Shape>(rt::Rect{0, 0, 800, 600}, 0xFFEEDDCC));
+    stage.root().addChild(std::make_unique<rt::Shape>(&art))->setPosition(100, 80);
+    rt::Compositor inc(rt::Stage::Width, rt::Stage::Height);
+    inc.composeWhole(stage.root());
+    art.page = other.page;  // the same piece of another page, under the same library entry
+    inc.composeWhole(stage.root());
+    rt::Compositor fresh(rt::Stage::Width, rt::Stage::Height);
+    fresh.composeWhole(stage.root());
+    ASSERT_TRUE(samePixels(inc.frame(), fresh.frame()));
+    EXPECT_EQ(inc.frame().pixel(110, 95), 0xFFEEDDCCu) << "the background, through a hole";
+}

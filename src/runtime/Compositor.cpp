@@ -106,33 +106,38 @@ struct PieceRuns {
 }  // namespace
 
 struct Compositor::Item {
+    // The fields are ordered so that none is padded: a compose copies every item it keeps.
     enum class Kind : uint8_t { Piece, Solid };
     const void* owner = nullptr;       // the display object; with sub, the item's identity
     int sub = 0;                       // glyph index in a text field, else 0
     Kind kind = Kind::Piece;
+    bool tinted = false;               // Piece: colour from `color`, coverage from the page (glyphs)
+    bool exact = false;                // texel to pixel 1:1 on whole pixels: a copy, no filtering
+    bool recurs = false;               // its look was seen in an earlier compose, then left
     const std::shared_ptr<const Image>* page = nullptr;  // Piece: the atlas page
     int sx = 0, sy = 0, sw = 0, sh = 0;  // Piece: source rectangle in page pixels
-    Rect solid;                        // Solid: rectangle in the object's own coordinates
-    bool tinted = false;               // Piece: colour from `color`, coverage from the page (glyphs)
     uint32_t color = 0;                // tint or fill, straight 0xAARRGGBB
     int alpha = 256;                   // opacity, 0-256 (the tint's own alpha folded in)
+    Rect solid;                        // Solid: rectangle in the object's own coordinates
     Matrix m;                          // source -> target pixels, after snapping
 
     // Derived: target pixel centre (x, y) maps to source U = u00 + x dudx + y dudy (16.16).
     int64_t u00 = 0, v00 = 0, dudx = 0, dvdx = 0, dudy = 0, dvdy = 0;
     int64_t loU = 0, hiU = 0, loV = 0, hiV = 0;
     IRect bounds;                      // holds every target pixel the item can touch
-    bool exact = false;                // texel to pixel 1:1 on whole pixels: a copy, no filtering
     int du0 = 0, dv0 = 0;              // exact: texel column = x + du0, row = y + dv0
     const PieceRuns* runs = nullptr;   // the piece's runs when they are not the page's own (a raster)
+    // The page's runs of the piece as last found, and the compose they were found in: an item
+    // is drawn over many tiles, and within one compose no page changes.
+    mutable const PieceRuns* foundRuns = nullptr;
+    mutable uint64_t foundIn = 0;
     int unchanged = 0;                 // composes in a row the item has looked the same
+    int sharers = 0;                   // items of the list that look like it, moved by whole pixels
     Raster* raster = nullptr;          // its pixels kept from an earlier frame, drawn instead
     int rdx = 0, rdy = 0;              // where it draws the raster: moved this far from where it was made
-    int sharers = 0;                   // items of the list that look like it, moved by whole pixels
     Matrix raw;                        // a shape's: the matrix it was made from, before its piece's own
     const void* source = nullptr;      // a shape's: the drawing it was made from (none for a fill)
     size_t look = 0;                   // hash of its look when it may get a raster, else 0
-    bool recurs = false;               // its look was seen in an earlier compose, then left
 
     bool sameLook(const Item& o) const {
         // Pages are compared by the library entry that holds them, never read: an item of the
@@ -288,18 +293,36 @@ void findRuns(PieceRuns& pr, const uint32_t* pixels, size_t stride, int w, int h
     findPasses(pr, pixels, stride, w);
 }
 
+// Counts composes, for the runs an item found in one (0: outside a compose, where a page may
+// have gone since the item was made).
+uint64_t g_composeSerial = 0;
+struct ComposeSerialScope {
+    ComposeSerialScope() {
+        static uint64_t composes = 0;
+        g_composeSerial = ++composes;
+    }
+    ~ComposeSerialScope() { g_composeSerial = 0; }
+};
+
 const PieceRuns& runsOf(const Item& it) {
     if (it.runs) return *it.runs;
+    if (it.foundRuns && it.foundIn == g_composeSerial && g_composeSerial) return *it.foundRuns;
     static std::unordered_map<RunKey, PieceRuns, RunKeyHash> cache;
     const std::shared_ptr<const Image>& page = *it.page;
     RunKey key{page.get(), it.sx, it.sy, it.sw, it.sh};
     auto found = cache.find(key);
     // A page freed and another made at the same address must not reuse old runs.
-    if (found != cache.end() && found->second.page.lock() == page) return found->second;
+    if (found != cache.end() && found->second.page.lock() == page) {
+        it.foundRuns = &found->second;  // the cache's entries stay where they are
+        it.foundIn = g_composeSerial;
+        return found->second;
+    }
     PieceRuns& pr = cache[key];
     pr = PieceRuns{};
     pr.page = page;
     findRuns(pr, page->pixels.data() + size_t(it.sy) * size_t(page->width) + size_t(it.sx), size_t(page->width), it.sw, it.sh);
+    it.foundRuns = &pr;
+    it.foundIn = g_composeSerial;
     return pr;
 }
 
@@ -960,6 +983,7 @@ void Compositor::compose(const MovieClip& root) {
 
 void Compositor::composeFrame(const MovieClip& root) {
     PageMemoScope memo;
+    ComposeSerialScope serial;
     const uint64_t version = DisplayObject::treeVersion();
     std::swap(m_items, m_previous);
     m_items.clear();
