@@ -9,6 +9,7 @@
 #include "platform/headless/MemoryStore.h"
 
 using rt::MemoryStore;
+#include "app/RecordNotice.h"
 #include "runtime/LocalStore.h"
 
 using nlohmann::json;
@@ -142,3 +143,25 @@ TEST(LocalStore, WithoutAPortTheRecordLivesInMemory) {
 }
 
 }  // namespace
+
+// The line a front end shows for the record: given when it changes, never again while the
+// fault lasts, and taken back once a write succeeds.
+TEST(LocalStore, TheNoticeLineComesOnceAndGoesWithItsFault) {
+    TakeReports said;
+    MemoryStore port;
+    rt::LocalStore record("Nestmum2SO", &port);
+    RecordNoticeWatch watch;
+    EXPECT_EQ(watch.changed(&record), std::nullopt) << "a sound record says nothing";
+    port.failWrites = true;
+    record.flush();
+    std::optional<std::string> line = watch.changed(&record);
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->find("Your saved game: the save record \"Nestmum2SO\" could not be written"), 0u) << *line;
+    EXPECT_NE(line->find("kept only until the game closes"), std::string::npos) << *line;
+    record.flush();
+    EXPECT_EQ(watch.changed(&record), std::nullopt);
+    port.failWrites = false;
+    record.flush();
+    EXPECT_EQ(watch.changed(&record), std::optional<std::string>(""));
+    EXPECT_EQ(watch.changed(nullptr), std::nullopt);
+}

@@ -9,11 +9,14 @@
 #include <cstdio>
 #include <future>
 #include <memory>
+#include <optional>
+#include <string>
 #include <thread>
 
 #include "app/CommandLine.h"
 #include "app/FixedStepClock.h"
 #include "app/GameSession.h"
+#include "app/RecordNotice.h"
 #include "app/Paths.h"
 #include "app/Settings.h"
 #include "app/Shutdown.h"
@@ -91,7 +94,8 @@ int runDesktop(const CommandLine& cmd) {
     std::string assetError;
     std::future<bool> started = std::async(std::launch::async, [&] { return startBesideTheWindow(session, cmd, system, marks, assetError); });
     std::string error;
-    window = rt::SdlWindow::open("Welcome, Baby!", rt::Stage::Width, rt::Stage::Height, &error);
+    const std::string title = "Welcome, Baby!";
+    window = rt::SdlWindow::open(title, rt::Stage::Width, rt::Stage::Height, &error);
     if (!window) {
         started.wait();
         rt::report(error);
@@ -115,6 +119,9 @@ int runDesktop(const CommandLine& cmd) {
     int shown = 0;
     bool presented = false;
     rt::Stage& stage = session.stage();
+    // The console is no place for the player: what the save record has to say (a save that
+    // cannot be written, so photos last only until the game closes) stands in the title.
+    RecordNoticeWatch notices;
     auto sink = [&stage](rt::SdlWindow::PointerKind k, rt::Point p) {
         switch (k) {
         case rt::SdlWindow::PointerKind::Move: stage.pointerMove(p.x, p.y); break;
@@ -127,6 +134,8 @@ int runDesktop(const CommandLine& cmd) {
         bool done = false;
         for (int due = clock.ticksDue(nowMs()); due > 0; --due) {
             session.tick();
+            if (std::optional<std::string> line = notices.changed(session.record()))
+                window->setTitle(line->empty() ? title : title + " - " + *line);
             if (!presented) marks.mark("first frame presented");
             presented = true;
             if (cmd.frames > 0 && ++shown >= cmd.frames) { done = true; break; }

@@ -17,6 +17,7 @@
 
 #include "app/FixedStepClock.h"
 #include "app/GameSession.h"
+#include "app/RecordNotice.h"
 #include "app/Settings.h"
 #include "app/StateDump.h"
 #include "platform/Platform.h"
@@ -48,7 +49,6 @@ void mark(const char* name) { nest_mark(name); }
 constexpr double TickMs = 1000.0 / rt::Stage::FrameRate;
 constexpr double InstallBudgetMs = 6;  // of a frame's time, for streamed files going in
 
-std::string statusLine(const std::string& recordNotice) { return "Your saved game: " + recordNotice + "."; }
 
 // ---- the application ----------------------------------------------------------------
 
@@ -296,14 +296,14 @@ void WebApp::showRecordNotice() {
     std::string notice = record->notice();
     if (notice == m_shownNotice) return;
     if (!m_shownNotice.empty()) {
-        m_page.clearStatus(statusLine(m_shownNotice));
+        m_page.clearStatus(recordNoticeLine(m_shownNotice));
         // The record says its faults on the report channel too: gone from the record, they
         // go from the strip.
         if (!m_shownReport.empty() && m_shownNotice.find(m_shownReport) != std::string::npos)
             m_page.clearStatus(m_shownReport);
     }
     m_shownNotice = std::move(notice);
-    if (!m_shownNotice.empty()) m_page.showStatus(statusLine(m_shownNotice));
+    if (!m_shownNotice.empty()) m_page.showStatus(recordNoticeLine(m_shownNotice));
 }
 
 // Every reported line goes to the console as on the desktop, and the latest one to the notice

@@ -220,6 +220,18 @@ void SdlWindow::setCursor(Cursor cursor) {
     if (c) SDL_SetCursor(c);
 }
 
+// SDL hands X the title in the program's locale, the C one, where a title with a letter
+// beyond ASCII is dropped whole: such letters show as '?' (a folder's name in a notice).
+void SdlWindow::setTitle(const std::string& title) {
+    std::string shown;
+    for (size_t i = 0; i < title.size(); ++i) {
+        const auto c = static_cast<unsigned char>(title[i]);
+        if (c < 0x80) shown += char(c);
+        else if ((c & 0xC0) != 0x80) shown += '?';  // one per letter: its continuation bytes go
+    }
+    SDL_SetWindowTitle(m_window, shown.c_str());
+}
+
 bool SdlWindow::isFullscreen() const { return (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
 
 void SdlWindow::toggleFullscreen() {

@@ -41,6 +41,7 @@ public:
     // False once the player has closed the window.
     bool pollEvents(const PointerSink& sink, const KeySink& keys = {});
     void toggleFullscreen();
+    void setTitle(const std::string& title);
     bool isFullscreen() const;
 
     // The stage point under a window position (in window coordinates, as SDL reports
