@@ -618,12 +618,16 @@ struct Compositor::Scratch {
     struct Slot {
         const void* owner;
         int sub, index;
-        bool operator<(const Slot& o) const { return owner != o.owner ? std::less<const void*>()(owner, o.owner) : sub < o.sub; }
+        // By identity, then by place, so that of an identity twice the first comes first.
+        bool operator<(const Slot& o) const { return sameAs(o) ? index < o.index : before(o); }
+        bool before(const Slot& o) const { return owner != o.owner ? std::less<const void*>()(owner, o.owner) : sub < o.sub; }
+        bool sameAs(const Slot& o) const { return owner == o.owner && sub == o.sub; }
     };
     std::vector<IRect> rects, merged;     // dirty, then merged
     std::vector<char> matched;            // per item of the frame before: matched by one of now
     std::vector<Slot> before;             // the frame before's items by identity, when looked up
     std::vector<const void*> owners;      // of the items now, sorted, when spare rasters may go
+    std::vector<size_t> looks;            // of the items now that may get a raster, sorted
     std::vector<int> flat;                // what redraw() redraws
     // redraw(), per clip rectangle.
     std::vector<int> first;               // per tile: the index of the item it starts from, -1 for the background
@@ -774,7 +778,8 @@ void addText(const TextField& tf, const Matrix& m, int alpha, std::vector<Item>&
     if (!strike || strike->size <= 0) return;
     double k = st.size / strike->size;
     struct Placed { const Glyph* g; double x; };
-    std::vector<Placed> placed;
+    static std::vector<Placed> placed;  // kept, so a text drawn each compose allocates nothing
+    placed.clear();
     double pen = 0;
     uint32_t prev = 0;
     const std::string& text = tf.text();
@@ -798,7 +803,7 @@ void addText(const TextField& tf, const Matrix& m, int alpha, std::vector<Item>&
     for (size_t n = 0; n < placed.size(); ++n) {
         const Glyph& g = *placed[n].g;
         if (!g.page || g.width <= 0 || g.height <= 0 || !usable(g.page)) continue;
-        Item it;
+        Item& it = out.emplace_back();
         it.owner = &tf;
         it.sub = int(n) + 1;
         it.kind = Item::Kind::Piece;
@@ -810,7 +815,7 @@ void addText(const TextField& tf, const Matrix& m, int alpha, std::vector<Item>&
         double s = k / strike->pixelScale;
         double gx = std::round(x0 + placed[n].x) + g.offsetX * k, gy = std::round(baseline) + g.offsetY * k;
         it.m = m * Matrix{s, 0, 0, s, gx - g.srcX * s, gy - g.srcY * s};
-        if (prepare(it)) out.push_back(it);
+        if (!prepare(it)) out.pop_back();
     }
 }
 
@@ -1019,10 +1024,11 @@ void Compositor::composeFrame(const MovieClip& root) {
             } else {
                 if (before.empty() && !m_previous.empty()) {
                     for (size_t i = 0; i < m_previous.size(); ++i) before.push_back({m_previous[i].owner, m_previous[i].sub, int(i)});
-                    std::stable_sort(before.begin(), before.end());  // of an identity twice, the first stands
+                    std::sort(before.begin(), before.end());
                 }
                 const Scratch::Slot key{it.owner, it.sub, 0};
-                if (auto f = std::lower_bound(before.begin(), before.end(), key); f != before.end() && !(key < *f)) j = f->index;
+                auto f = std::lower_bound(before.begin(), before.end(), key, [](const Scratch::Slot& a, const Scratch::Slot& b) { return a.before(b); });
+                if (f != before.end() && f->sameAs(key)) j = f->index;
             }
             if (j < 0 || matched[size_t(j)]) { rects.push_back(it.bounds); continue; }
             matched[size_t(j)] = 1;
@@ -1051,7 +1057,8 @@ void Compositor::composeFrame(const MovieClip& root) {
     if (m_keepRasters) {
         // Looks that several items share this compose: worth one raster for all, settled or
         // not. Turned looks that come back after they left (a loop of tweened frames): the same.
-        std::unordered_map<size_t, int> looks;
+        std::vector<size_t>& looks = sc.looks;
+        looks.clear();
         const IRect frame{0, 0, m_frame.width, m_frame.height};
         for (Item& it : m_items) {
             if (it.raster || !worthRaster(it)) continue;
@@ -1060,7 +1067,7 @@ void Compositor::composeFrame(const MovieClip& root) {
                 if (at.empty()) continue;
                 it.look = lookKey(it, at).hash() | 1;
             }
-            ++looks[it.look];
+            looks.push_back(it.look);
             // Turned pieces only: their filter costs many times a copy, so a raster pays on the
             // loop's next pass; scaled ones cost little more than the raster's own making.
             if (it.unchanged == 0 && (it.dvdx != 0 || it.dudy != 0)) {
@@ -1069,7 +1076,14 @@ void Compositor::composeFrame(const MovieClip& root) {
                 seen->second = m_composes;
             }
         }
-        for (Item& it : m_items) it.sharers = it.look && !it.raster ? looks[it.look] : 0;
+        std::sort(looks.begin(), looks.end());
+        for (Item& it : m_items) {
+            it.sharers = 0;
+            if (it.look && !it.raster) {
+                const auto [from, to] = std::equal_range(looks.begin(), looks.end(), it.look);
+                it.sharers = int(to - from);
+            }
+        }
         if (m_composes % kLookMemory == 0)
             std::erase_if(m_seenLooks, [&](const auto& kv) { return m_composes - kv.second > kLookMemory; });
         if (m_seenLooks.size() > 16384) m_seenLooks.clear();  // art that never looks the same twice
