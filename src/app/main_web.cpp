@@ -254,8 +254,10 @@ void WebApp::installStreamedPacks() {
     }
 }
 
+// A release is kept even while the page is away (a phone turned upright mid-drag, a tab
+// left with the button down): dropped, the press it ends would still be held on return.
 void WebApp::pointer(web::PointerKind kind, double x, double y) {
-    if (!m_session || m_hidden) return;
+    if (!m_session || (m_hidden && kind != web::PointerKind::Up)) return;
     rt::Stage& stage = m_session->stage();
     switch (kind) {
     case web::PointerKind::Move: stage.pointerMove(x, y); break;

@@ -127,6 +127,23 @@ const tests = [
     await ctx.close();
   }],
 
+  ['a press released while the page is away ends there: nothing stays held when it comes back', async ({ browser, base }) => {
+    const { ctx, page } = await openGame(browser, base);
+    await hold(page);
+    const p = await pagePoint(page, 400, 500);
+    await page.mouse.move(p.x, p.y);
+    await page.mouse.down();
+    await step(page, 1);
+    expect((await page.evaluate(() => window.nestDebug.pointer())).down, 'the press was not seen');
+    await setHidden(page, true);
+    await page.mouse.up();
+    await setHidden(page, false);
+    await step(page, 2);
+    const after = await page.evaluate(() => window.nestDebug.pointer());
+    expect(!after.down, `still held after coming back: ${JSON.stringify(after)}`);
+    await ctx.close();
+  }],
+
   ['a touch page (a coarse main pointer) plays at the mobile pace, a mouse page at the desktop one', async ({ browser, base }) => {
     // [touch screen emulated, mobile tuning, pointer moves per rubbing step]
     for (const [hasTouch, mobile, alpha] of [[true, true, 5], [false, false, 20]]) {
