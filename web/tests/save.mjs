@@ -42,12 +42,20 @@ export const saveTests = [
       ['SecurityError', /does not let the page keep data/],
     ];
     for (const [error, reason] of cases) {
-      const { ctx, page, log } = await openGame(browser, base, { init: failingStorage });
+      // A phone held sideways, where the notice runs to two lines beside the options button.
+      const { ctx, page, log } = await openGame(browser, base, { init: failingStorage, viewport: { width: 844, height: 390 }, hasTouch: true });
       await page.evaluate(e => { window.nestFailWrites = e; }, error);
       await toTaskList(page);  // the title screen's LOAD flushes the record
       let said = await notice(page);
       expect(/could not be written/.test(said) && reason.test(said) && /kept only until the page closes/.test(said),
              `${error}: notice ${JSON.stringify(said)}`);
+      const covered = await page.evaluate(() => {
+        const b = document.getElementById('options').getBoundingClientRect();
+        const range = document.createRange();
+        range.selectNodeContents(document.getElementById('notice'));
+        return Array.from(range.getClientRects()).some(r => r.left < b.right && r.right > b.left && r.top < b.bottom && r.bottom > b.top);
+      });
+      expect(!covered, `${error}: the options button lies over the notice's words`);
       expect(await page.evaluate(k => localStorage.getItem(k), RECORD) === null, `${error}: something was stored`);
       // Room again: the next save (leaving the tab) writes the record, and the notice goes.
       await page.evaluate(() => { window.nestFailWrites = ''; });
