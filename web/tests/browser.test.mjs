@@ -513,6 +513,25 @@ const tests = [
     await ctx.close();
   }],
 
+  ['a click or a tap on the game gives it the keys: the next Tab rings a game button and the page keeps its focus', async ({ browser, base }) => {
+    for (const touch of [false, true]) {
+      const { ctx, page } = await openGame(browser, base, { hasTouch: touch });
+      await hold(page);
+      const p = await pagePoint(page, 400, 500);
+      if (touch) await page.touchscreen.tap(p.x, p.y);
+      else await page.mouse.click(p.x, p.y);
+      await step(page, 1);
+      const how = touch ? 'tap' : 'click';
+      const focused = () => page.evaluate(() => document.activeElement && document.activeElement.id);
+      expect(await focused() === 'stage', `${how}: the game has no focus: ${await focused()}`);
+      await page.keyboard.press('Tab');
+      await step(page, 2);
+      expect(await focused() === 'stage', `${how}: Tab left the game for ${await focused()}`);
+      expect((await dump(page)).focus, `${how}: Tab rang no button`);
+      await ctx.close();
+    }
+  }],
+
   ['the browser shows the pixels the headless runner draws on the same tick, at 1:1 and scaled', async ({ browser, base }) => {
     const runner = path.join(root, 'build', 'nestmum2');
     if (!fs.existsSync(runner)) skip('no native build at build/nestmum2');

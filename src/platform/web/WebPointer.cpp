@@ -39,6 +39,9 @@ EM_JS(void, nest_pointer_install, (int w, int h), {
     canvas.style.touchAction = 'none';
     canvas.addEventListener('pointerdown', function(e) {
         e.preventDefault();
+        // The prevented default would also have given the canvas the focus: a click or a tap
+        // on the game hands it the keys, as the keyboard's Tab does.
+        if (document.activeElement !== canvas) canvas.focus({ preventScroll: true });
         if (e.pointerType === 'mouse') gesture();
         if (owner !== -1 && owner !== e.pointerId) return;
         if (e.button !== undefined && e.button > 0) return;
