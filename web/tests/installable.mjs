@@ -40,6 +40,18 @@ const offlineReady = (page) => page.evaluate(async () => {
   const reg = await navigator.serviceWorker.ready;
   return !!reg.active;
 });
+// A reload that headless Chromium leaves uncommitted (now and then, with an offline worker
+// answering and the context's routes on) is given a fresh load of the same address: what is
+// tested is what the next load starts on, not the browser's reload button.
+async function loadAgain(page) {
+  const at = page.url();
+  try {
+    await page.reload({ timeout: 10000 });
+  } catch {
+    await page.goto(at);
+  }
+  await page.waitForFunction(() => window.nestDebug && window.nestDebug.dump() !== null);
+}
 const buildOf = (page) => page.evaluate(() => document.querySelector('meta[name="build"]').content);
 
 export const installableTests = [
@@ -106,8 +118,7 @@ export const installableTests = [
       }
       // The load that finds the new build may take it up as it starts, or fetch it while the
       // game plays on the old one; either way the next load starts on it.
-      await page.reload();
-      await page.waitForFunction(() => window.nestDebug && window.nestDebug.dump() !== null);
+      await loadAgain(page);
       if (await buildOf(page) === first) {
         for (let i = 0; !(await page.evaluate(async () => !!(await navigator.serviceWorker.getRegistration()).waiting)); i++) {
           expect(i < 300, 'the new build was not fetched');
@@ -120,8 +131,7 @@ export const installableTests = [
       // Each later load takes the waiting build up as it starts; on a busy machine the switch
       // can miss its moment once, and the game then starts on the build it has.
       for (let load = 0; load < 3 && await buildOf(page) !== next; load++) {
-        await page.reload();
-        await page.waitForFunction(() => window.nestDebug && window.nestDebug.dump() !== null);
+        await loadAgain(page);
       }
       expect(await buildOf(page) === next, `the build after the next load: ${await buildOf(page)}`);
       const caches = await page.evaluate(() => caches.keys());
