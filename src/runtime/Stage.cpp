@@ -293,15 +293,10 @@ bool Stage::updateHover(DisplayObject* target, Point at) {
 }
 
 void Stage::dispatchInput(const QueuedInput& in) {
-    if (in.kind == QueuedInput::Key) {
+    if (in.kind == QueuedInput::Key || in.kind == QueuedInput::KeysAway) {
         // Keys go to the stage's own listeners: nothing is under a key to hit or bubble from.
-        Event e{Events::KeyDown, nullptr, nullptr, m_pointer};
+        Event e{in.kind == QueuedInput::Key ? Events::KeyDown : Events::KeysAway, nullptr, nullptr, m_pointer};
         e.key = in.key;
-        dispatchEvent(e);
-        return;
-    }
-    if (in.kind == QueuedInput::KeysAway) {
-        Event e{Events::KeysAway, nullptr, nullptr, m_pointer};
         dispatchEvent(e);
         return;
     }
