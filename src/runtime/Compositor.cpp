@@ -407,6 +407,62 @@ void drawUnturned(const Target& t, const Item& it, const IRect& area) {
     }
 }
 
+// Each way of drawing a piece is a function of its own: in WebAssembly the engine keeps the
+// values of the one loop in registers, where in one large function it spilled those of every
+// path around each of them (a tenth of a whole frame).
+
+// An exact piece, unfaded and untinted, row by row in its passes.
+[[gnu::noinline]] void drawPlain(const Target& t, const Item& it, const IRect& area, const PieceRuns& pr) {
+    const Image& page = **it.page;
+    const size_t stride = size_t(page.width);
+    const int off = it.sx - it.du0;  // target x of the piece's first column
+    // Piece columns [lo, hi) lie in the area, and target rows [y0, y1) in the piece.
+    const int lo = area.x0 - off, hi = area.x1 - off;
+    const int y0 = std::max(area.y0, it.sy - it.dv0), y1 = std::min(area.y1, it.sy + it.sh - it.dv0);
+    if (y0 >= y1) return;
+    const uint32_t* const passStart = pr.passStart.data();
+    const Pass* const passes = pr.passes.data();
+    const int pieceRow = it.dv0 - it.sy;  // target row y is the piece's row y + pieceRow
+    // Where the piece's column 0 of row y lies, in the target and in the page.
+    ptrdiff_t to = ptrdiff_t(y0) * t.width + off, from = ptrdiff_t(y0 + it.dv0) * ptrdiff_t(stride) + it.du0 + off;
+    for (int y = y0; y < y1; ++y, to += t.width, from += ptrdiff_t(stride)) {
+        const Pass* const last = passes + passStart[y + pieceRow + 1];
+        for (const Pass* p = passes + passStart[y + pieceRow]; p < last; ++p) {
+            const int x = std::max(lo, int(p->x)), n = std::min(hi, int(p->x) + int(p->len)) - x;
+            if (n <= 0) continue;
+            uint32_t* d = t.px + (to + x);
+            const uint32_t* s = page.pixels.data() + (from + x);
+            if (p->kind == Pass::Copy) px::copyRow(d, s, n);
+            else if (p->kind == Pass::Mixed) px::overMixedRow(d, s, n);
+            else px::overRow(d, s, n);
+        }
+    }
+}
+
+// An exact piece faded or tinted: each stretch of visible pixels in one shaded blend.
+[[gnu::noinline]] void drawShaded(const Target& t, const Item& it, const IRect& area, const PieceRuns& pr) {
+    const Image& page = **it.page;
+    const size_t stride = size_t(page.width);
+    const bool tinted = it.tinted;
+    const uint32_t color = it.color, alpha = uint32_t(it.alpha);
+    const int off = it.sx - it.du0;  // target x of the piece's first column
+    const int y0 = std::max(area.y0, it.sy - it.dv0), y1 = std::min(area.y1, it.sy + it.sh - it.dv0);
+    for (int y = y0; y < y1; ++y) {
+        const size_t py = size_t(y + it.dv0 - it.sy);  // row within the piece
+        uint32_t* row = t.px + size_t(y) * size_t(t.width);
+        const uint32_t* src = page.pixels.data() + size_t(y + it.dv0) * stride + it.du0;
+        const uint32_t end = pr.rowStart[py + 1];
+        for (uint32_t k = pr.rowStart[py]; k < end; ++k) {
+            // Shaded, opaque and translucent runs take the same path: one stretch.
+            int x0 = pr.runs[k].x, x1 = x0 + pr.runs[k].len;
+            while (k + 1 < end && pr.runs[k + 1].x == x1) x1 += pr.runs[++k].len;
+            int from = std::max(area.x0, off + x0), to = std::min(area.x1, off + x1);
+            if (from >= to) continue;
+            px::shadeOverRow(row + from, src + from, to - from, tinted, color, alpha);
+        }
+    }
+}
+
 void drawItem(const Target& t, const Item& it, const IRect& clip) {
     IRect area = it.bounds.clipped(clip).clipped({0, 0, t.width, t.height});
     if (area.empty()) return;
@@ -431,39 +487,8 @@ void drawItem(const Target& t, const Item& it, const IRect& clip) {
     const int64_t dudx = it.dudx, dvdx = it.dvdx;
     if (it.exact) {
         const PieceRuns& pr = runsOf(it);
-        const bool plain = it.alpha == 256 && !it.tinted;
-        for (int y = area.y0; y < area.y1; ++y) {
-            int py = y + it.dv0 - it.sy;  // row within the piece
-            if (py < 0 || py >= it.sh) continue;
-            uint32_t* row = t.px + size_t(y) * size_t(t.width);
-            const uint32_t* src = pix + size_t(y + it.dv0) * stride + it.du0;
-            int off = it.sx - it.du0;  // target x of the piece's first column
-            const uint32_t first = pr.rowStart[size_t(py)], end = pr.rowStart[size_t(py) + 1];
-            if (plain) {
-                // Piece columns [lo, hi) lie in the area.
-                const int lo = area.x0 - off, hi = area.x1 - off;
-                const Pass* p = pr.passes.data() + pr.passStart[size_t(py)];
-                const Pass* const last = pr.passes.data() + pr.passStart[size_t(py) + 1];
-                for (; p < last; ++p) {
-                    const int from = std::max(lo, int(p->x)), n = std::min(hi, int(p->x) + int(p->len)) - from;
-                    if (n <= 0) continue;
-                    uint32_t* d = row + off + from;
-                    const uint32_t* s = src + off + from;
-                    if (p->kind == Pass::Copy) px::copyRow(d, s, n);
-                    else if (p->kind == Pass::Mixed) px::overMixedRow(d, s, n);
-                    else px::overRow(d, s, n);
-                }
-                continue;
-            }
-            for (uint32_t k = first; k < end; ++k) {
-                // Shaded, opaque and translucent runs take the same path: one stretch.
-                int x0 = pr.runs[k].x, x1 = x0 + pr.runs[k].len;
-                while (k + 1 < end && pr.runs[k + 1].x == x1) x1 += pr.runs[++k].len;
-                int from = std::max(area.x0, off + x0), to = std::min(area.x1, off + x1);
-                if (from >= to) continue;
-                px::shadeOverRow(row + from, src + from, to - from, tinted, color, alpha);
-            }
-        }
+        if (it.alpha == 256 && !it.tinted) drawPlain(t, it, area, pr);
+        else drawShaded(t, it, area, pr);
         return;
     }
     if (dvdx == 0 && it.dudy == 0) {
@@ -1265,6 +1290,15 @@ void Compositor::redraw(const std::vector<int>& rects, bool keepBackdrops) {
             if (reach.empty()) return;
             const int c0 = reach.x0 / kTile - tx0, c1 = (reach.x1 - 1) / kTile - tx0;
             const int r0 = reach.y0 / kTile - ty0, r1 = (reach.y1 - 1) / kTile - ty0;
+            // Most often nothing below claims any tile the item reaches: one call for all of it.
+            bool everywhere = true;
+            for (int r = r0; r <= r1 && everywhere; ++r)
+                for (int c = c0; c <= c1; ++c)
+                    if (first[size_t(r * cols + c)] > i) { everywhere = false; break; }
+            if (everywhere) {
+                draw(reach);
+                return;
+            }
             for (int r = r0; r <= r1; ++r)
                 for (int c = c0; c <= c1;) {
                     if (first[size_t(r * cols + c)] > i) { ++c; continue; }
