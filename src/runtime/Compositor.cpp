@@ -216,8 +216,17 @@ struct RunKeyHash {
 };
 
 // An opaque run this long is copied by itself, and a clear gap this long ends a mixed pass:
-// the mixed kernel costs more a pixel than a copy, and less than a call.
-constexpr int kCopiedRun = 32, kSkippedGap = 16;
+// the mixed kernel costs more a pixel than a copy, and less than a call. In WebAssembly a
+// copy shorter than the engine's own (see px::copyRow) moves 16 bytes a store, as the mixed
+// kernel does over opaque pixels: there a sprite's opaque inside goes through the mixed
+// kernel with the soft edges beside it, one pass for the row instead of three (whole frames
+// of sprites 4-6% faster under node; natively the same change makes them 3-7% slower).
+#ifdef __wasm_simd128__
+constexpr int kCopiedRun = 128;
+#else
+constexpr int kCopiedRun = 32;
+#endif
+constexpr int kSkippedGap = 16;
 
 // The passes of each row of pixels whose runs are found (see findRuns).
 void findPasses(PieceRuns& pr, const uint32_t* pixels, size_t stride, int w) {
