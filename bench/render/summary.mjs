@@ -1,11 +1,25 @@
 // Merges runs of the drawing benchmark (native and WebAssembly, in turns) into one summary:
 // each figure is the median over the runs of its kind; WebAssembly against native is the
 // ratio of whole-frame times on the compositor scenes (the sprite scenes and the busy one).
+// A scene run by both programs side by side (pair-KIND-SCENE-ROUND.json) gives its ratio as
+// the median over the rounds of each round's ratio; other scenes, the ratio of the medians
+// of the whole runs.
 // Usage: node summary.mjs OUT.json native-1.json wasm-1.json [native-2.json wasm-2.json ...]
+//        [pair-native-plain-1.json pair-wasm-plain-1.json ...]
 import fs from 'node:fs';
 
 const [outFile, ...files] = process.argv.slice(2);
-const runs = files.map(f => ({ wasm: /wasm-[^/]*$/.test(f), data: JSON.parse(fs.readFileSync(f, 'utf8')) }));
+const pairOf = f => /pair-(native|wasm)-([a-z]+)-(\d+)\.json$/.exec(f);
+const runs = files.filter(f => !pairOf(f))
+  .map(f => ({ wasm: /wasm-[^/]*$/.test(f), data: JSON.parse(fs.readFileSync(f, 'utf8')) }));
+const pairs = {};  // scene -> round -> { native, wasm } whole-frame microseconds
+for (const f of files.filter(pairOf)) {
+  const [, kind, scene, round] = pairOf(f);
+  const data = JSON.parse(fs.readFileSync(f, 'utf8'));
+  const s = [...data.sprites, ...data.screens].find(x => x.name === scene);
+  if (!s) continue;
+  ((pairs[scene] ??= {})[round] ??= {})[kind] = s.whole_frame_us;
+}
 const median = list => {
   const s = list.filter(v => v !== undefined).sort((a, b) => a - b);
   if (!s.length) return undefined;
@@ -25,7 +39,9 @@ for (const group of ['sprites', 'screens'])
       s.tick_memcpy = field(false, group, name, 'tick_memcpy');
       s.logic_us = field(false, group, name, 'logic_us');
     }
-    s.wasm_over_native = field(true, group, name, 'whole_frame_us') / field(false, group, name, 'whole_frame_us');
+    const rounds = Object.values(pairs[name] || {}).filter(r => r.native > 0 && r.wasm > 0);
+    s.wasm_over_native = rounds.length ? median(rounds.map(r => r.wasm / r.native))
+                                       : field(true, group, name, 'whole_frame_us') / field(false, group, name, 'whole_frame_us');
     scenes.push(s);
   }
 const sprites = first.sprites.filter(s => s.ours_over_pixman !== undefined)
