@@ -875,3 +875,51 @@ TEST(Compositor, ArtRunsAreFoundAgainInTheNextCompose) {
     ASSERT_TRUE(samePixels(inc.frame(), fresh.frame()));
     EXPECT_EQ(inc.frame().pixel(110, 95), 0xFFEEDDCCu) << "the background, through a hole";
 }
+
+// Large opaque art hides the tiles it covers wholly, so nothing under them is drawn there;
+// a tile it covers but for a clear or a soft pixel, or one it leaves a column or a row of,
+// still shows what lies under it. Placed on the tile grid and off it, cut by the frame's
+// edges, whole and through dirty rectangles at its edges.
+TEST(Compositor, LargeOpaqueArtHidesOnlyTheTilesItCoversWhole) {
+    rt::Stage stage;
+    FixtureAtlas atlas;
+    atlas.page = std::make_shared<rt::Image>(400, 160, 0);
+    std::vector<std::vector<uint32_t>> rows = solid(200, 140, Blue);
+    rows[10][10] = 0;            // a clear pixel inside the first whole tile on the grid
+    rows[100][150] = 0x80FF0000;  // a soft one inside another
+    rt::Drawing board = atlas.add("board", rows);
+    rt::Drawing slab = atlas.add("slab", solid(150, 130, Blue));  // opaque all over
+    constexpr uint32_t Back = 0xFF336699;
+    stage.root().addChild(std::make_unique<rt::Shape>(rt::Rect{0, 0, 800, 600}, Back));
+    // Red under every tile the boards reach; a tile hidden wrongly keeps the frame before there.
+    for (int y = 0; y < 600; y += 32)
+        for (int x = 0; x < 800; x += 32) stage.root().addChild(std::make_unique<rt::Shape>(rt::Rect{0, 0, 31, 31}, Red))->setPosition(x, y);
+    const int places[][2] = {{64, 64}, {301, 250}, {-10, 470}, {656, 0}, {448, 448}};
+    for (auto [x, y] : places) stage.root().addChild(std::make_unique<rt::Shape>(&board))->setPosition(x, y);
+    const int slabPlaces[][2] = {{128, 320}, {520, 120}, {700, 530}};
+    for (auto [x, y] : slabPlaces) stage.root().addChild(std::make_unique<rt::Shape>(&slab))->setPosition(x, y);
+    auto* mover = stage.root().addChild(std::make_unique<rt::Shape>(rt::Rect{0, 0, 3, 3}, Green));
+    auto want = [&] {
+        rt::Image im(rt::Stage::Width, rt::Stage::Height, Back);
+        for (int y = 0; y < 600; y += 32)
+            for (int x = 0; x < 800; x += 32) paint(im, x, y, 31, 31, Red);
+        for (auto [x0, y0] : places)
+            for (int y = 0; y < 140; ++y)
+                for (int x = 0; x < 200; ++x)
+                    if (x0 + x >= 0 && x0 + x < im.width && y0 + y >= 0 && y0 + y < im.height)
+                        im.setPixel(x0 + x, y0 + y, rt::px::over(im.pixel(x0 + x, y0 + y), board.page->pixel(board.srcX + x, board.srcY + y)));
+        for (auto [x0, y0] : slabPlaces) paint(im, x0, y0, std::min(150, 800 - x0), std::min(130, 600 - y0), Blue);
+        paint(im, int(mover->x()), int(mover->y()), 3, 3, Green);
+        return im;
+    };
+    rt::Compositor comp(rt::Stage::Width, rt::Stage::Height);
+    mover->setPosition(700, 580);
+    comp.composeWhole(stage.root());
+    ASSERT_TRUE(samePixels(comp.frame(), want()));
+    for (auto [x, y] : {std::pair{263, 100}, {62, 203}, {72, 72}, {212, 162}, {500, 320}, {300, 249}, {5, 600 - 3}, {277, 400}, {600, 249}, {669, 150}}) {
+        SCOPED_TRACE(std::to_string(x) + ", " + std::to_string(y));
+        mover->setPosition(x, y);
+        comp.compose(stage.root());
+        EXPECT_TRUE(samePixels(comp.frame(), want()));
+    }
+}

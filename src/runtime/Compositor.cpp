@@ -533,6 +533,18 @@ bool mayHide(const Item& it) {
     return it.exact && it.sw >= 16 && it.sh >= 16;
 }
 
+// Whether the piece's pixels [c0, c1) x [r0, r1) (within it) are all opaque.
+bool opaqueOver(const PieceRuns& pr, int c0, int c1, int r0, int r1) {
+    if (pr.opaque) return true;
+    for (int py = r0; py < r1; ++py) {
+        // One opaque run from c0 to c1 or beyond (runs of one kind never touch).
+        uint32_t k = pr.rowStart[size_t(py)], end = pr.rowStart[size_t(py) + 1];
+        while (k < end && pr.runs[k].x + pr.runs[k].len <= c0) ++k;
+        if (k == end || !pr.runs[k].opaque || pr.runs[k].x > c0 || pr.runs[k].x + pr.runs[k].len < c1) return false;
+    }
+    return true;
+}
+
 // Whether the item puts down opaque pixels all over `area`, each the same whatever lies under
 // it: then nothing under it there needs drawing.
 bool hides(const Item& it, const IRect& area) {
@@ -553,15 +565,7 @@ bool hides(const Item& it, const IRect& area) {
     if (c0 < 0 || c1 > it.sw) return false;
     const int r0 = area.y0 + it.dv0 - it.sy, r1 = area.y1 + it.dv0 - it.sy;
     if (r0 < 0 || r1 > it.sh) return false;
-    const PieceRuns& pr = runsOf(it);
-    if (pr.opaque) return true;
-    for (int py = r0; py < r1; ++py) {
-        // One opaque run from c0 to c1 or beyond (runs of one kind never touch).
-        uint32_t k = pr.rowStart[size_t(py)], end = pr.rowStart[size_t(py) + 1];
-        while (k < end && pr.runs[k].x + pr.runs[k].len <= c0) ++k;
-        if (k == end || !pr.runs[k].opaque || pr.runs[k].x > c0 || pr.runs[k].x + pr.runs[k].len < c1) return false;
-    }
-    return true;
+    return opaqueOver(runsOf(it), c0, c1, r0, r1);
 }
 
 // ---- rasters ------------------------------------------------------------------------
@@ -1234,6 +1238,24 @@ void Compositor::redraw(const std::vector<int>& rects, bool keepBackdrops) {
             if (!mayHide(it)) continue;
             const IRect reach = it.bounds.clipped(clip);
             if (reach.empty()) continue;
+            if (it.kind == Item::Kind::Piece) {
+                // An exact piece (see mayHide) hides only tiles that lie wholly inside it: the
+                // others are passed over without a look at its runs (most tiles a sprite reaches).
+                const int px0 = it.sx - it.du0, py0 = it.sy - it.dv0, px1 = px0 + it.sw, py1 = py0 + it.sh;
+                const IRect inner = IRect{px0, py0, px1, py1}.clipped(clip);
+                if (inner.empty()) continue;
+                const PieceRuns* pr = nullptr;
+                for (int r = inner.y0 / kTile - ty0; r <= (inner.y1 - 1) / kTile - ty0; ++r)
+                    for (int c = inner.x0 / kTile - tx0; c <= (inner.x1 - 1) / kTile - tx0; ++c) {
+                        int& f = first[size_t(r * cols + c)];
+                        if (f >= 0) continue;
+                        const IRect a = cell(c, r);
+                        if (a.x0 < px0 || a.x1 > px1 || a.y0 < py0 || a.y1 > py1) continue;
+                        if (!pr) pr = &runsOf(it);
+                        if (opaqueOver(*pr, a.x0 - px0, a.x1 - px0, a.y0 - py0, a.y1 - py0)) f = int(touched[n]);
+                    }
+                continue;
+            }
             for (int r = reach.y0 / kTile - ty0; r <= (reach.y1 - 1) / kTile - ty0; ++r)
                 for (int c = reach.x0 / kTile - tx0; c <= (reach.x1 - 1) / kTile - tx0; ++c) {
                     int& f = first[size_t(r * cols + c)];
