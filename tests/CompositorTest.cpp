@@ -291,7 +291,8 @@ TEST(Compositor, OneToOneArtPutsDownEveryPixelOfItsRows) {
 // Wide art shown 1:1 is put down in copies of its long opaque runs and blends of the rest:
 // each pixel is still what "over" gives, whatever the mix of a row (lone soft runs beside
 // copies and at the piece's edges, soft runs across short opaque ones, clear gaps long and
-// short), overlapping, cut by the frame's edges and by dirty rectangles through its rows.
+// short, opaque runs framed by soft edges of one to eight pixels or by more), overlapping,
+// cut by the frame's edges and by dirty rectangles through its rows.
 TEST(Compositor, WideArtIsPutDownAsOverWould) {
     rt::Stage stage;
     FixtureAtlas atlas;
@@ -314,6 +315,13 @@ TEST(Compositor, WideArtIsPutDownAsOverWould) {
         rep(".", 10) + rep("R", 5) + "..." + "sss" + rep(".", 51),
         "b" + rep("R", 31) + "b" + rep("R", 39),
         rep(".", 72),
+        "fs" + rep("R", 20) + "sf" + rep(".", 48),
+        ".fsfsf" + rep("R", 9) + "sssssss" + rep(".", 50),
+        rep(".", 30) + "s" + rep("R", 2) + "s" + ".." + "f" + rep("R", 34) + "f",
+        "ss.s" + rep("R", 14) + ".f" + rep(".", 52),
+        rep("f", 9) + rep("R", 20) + "s" + rep(".", 42),
+        rep("R", 12) + "..b" + rep(".", 57),
+        rep(".", 60) + "sR" + "ss" + rep("R", 7) + "f",
     };
     std::vector<std::vector<uint32_t>> rows;
     for (const std::string& p : pattern) {

@@ -157,6 +157,31 @@ TEST(PixelMath, MixedRowsMatchOverPixelByPixel) {
     }
 }
 
+// An opaque run with soft edges in one pass: the blended pixels at each end (none, four or
+// eight, of any coverage) and the opaque ones between them, short and long (the copy's
+// groups of sixteen and four and its last four stored over copied ones), each as over()
+// puts it down, and nothing beside the row.
+TEST(PixelMath, FramedRowsMatchOverPixelByPixel) {
+    std::mt19937 rng(13);
+    for (int lead : {0, 4, 8})
+        for (int trail : {0, 4, 8})
+            for (int inside = 0; inside <= 70; ++inside) {
+                const int count = lead + inside + trail;
+                std::vector<uint32_t> src(size_t(count) + 2), dst(size_t(count) + 2), want;
+                for (int i = 0; i < count; ++i) {
+                    const bool edge = i < lead || i >= lead + inside;
+                    src[size_t(i)] = edge ? randomPixel(rng) : randomPixel(rng) | 0xFF000000u;
+                }
+                if (rng() % 2) fillLikeArt(src.data(), lead, rng);
+                for (uint32_t& p : dst) p = randomPixel(rng);
+                want = dst;
+                for (int i = 0; i < count; ++i) want[size_t(i)] = rt::px::over(want[size_t(i)], src[size_t(i)]);
+                rt::px::overFramedRow(dst.data(), src.data(), count, lead, trail);
+                for (size_t i = 0; i < dst.size(); ++i)
+                    ASSERT_EQ(dst[i], want[i]) << "pixel " << i << " of " << lead << " + " << inside << " + " << trail;
+            }
+}
+
 // Opaque spans are copied and filled whole, whatever the length, and nothing beside them:
 // the short spans moved in vector registers, the long ones the engine copies in WebAssembly,
 // and the lengths at which one form gives way to the other.

@@ -86,12 +86,16 @@ struct Run {
 
 // How a row of the piece shown plainly (1:1, unfaded) is put down, in as few calls as suit
 // the kernels: a long opaque run is copied, a lone translucent run blended, and the runs
-// between long opaque ones, up to a long clear gap, go through the mixed kernel together.
-// However a row is cut, "over" gives each pixel the same value.
+// between long opaque ones, up to a long clear gap, go through the mixed kernel together, or
+// when they are one opaque run with a few pixels beside it (a soft edge), through the framed
+// kernel. However a row is cut, "over" gives each pixel the same value.
 struct Pass {
-    enum Kind : uint8_t { Copy, Over, Mixed };
+    enum Kind : uint8_t { Copy, Over, Mixed, Framed };
     uint16_t x, len;
     Kind kind;
+    uint8_t ends = 0;  // Framed: the pixels blended at the start (low four bits) and at the end
+    int lead() const { return ends & 15; }
+    int trail() const { return ends >> 4; }
 };
 
 struct PieceRuns {
@@ -255,7 +259,20 @@ void findPasses(PieceRuns& pr, const uint32_t* pixels, size_t stride, int w) {
                     if ((x < x0 || x >= x1) && row[x] != 0 && (row[x] >> 24) != 255) idle = false;
                 if (idle) { x0 = g0; x1 = g1; }
             }
-            pr.passes.push_back({uint16_t(x0), uint16_t(x1 - x0), kind});
+            Pass pass{uint16_t(x0), uint16_t(x1 - x0), kind};
+            if (kind == Pass::Mixed) {
+                // Framed when the pixels beside its longest opaque run fit in two fours at
+                // each end: those are blended, the run's pixels between them copied.
+                uint32_t m = k;
+                for (uint32_t q = k; q <= e; ++q)
+                    if (pr.runs[q].opaque && (!pr.runs[m].opaque || pr.runs[q].len > pr.runs[m].len)) m = q;
+                const int lead = (pr.runs[m].x - x0 + 3) / 4 * 4, trail = (x1 - (pr.runs[m].x + pr.runs[m].len) + 3) / 4 * 4;
+                if (pr.runs[m].opaque && lead <= 8 && trail <= 8 && lead + trail <= x1 - x0) {
+                    pass.kind = Pass::Framed;
+                    pass.ends = uint8_t(lead | trail << 4);
+                }
+            }
+            pr.passes.push_back(pass);
             k = e + 1;
         }
     }
@@ -442,7 +459,8 @@ void drawUnturned(const Target& t, const Item& it, const IRect& area) {
             uint32_t* d = t.px + (to + x);
             const uint32_t* s = page.pixels.data() + (from + x);
             if (p->kind == Pass::Copy) px::copyRow(d, s, n);
-            else if (p->kind == Pass::Mixed) px::overMixedRow(d, s, n);
+            else if (p->kind == Pass::Framed && n == int(p->len)) px::overFramedRow(d, s, n, p->lead(), p->trail());
+            else if (p->kind >= Pass::Mixed) px::overMixedRow(d, s, n);  // a framed pass cut by the area too
             else px::overRow(d, s, n);
         }
     }

@@ -67,22 +67,11 @@ inline uint32_t premultiply(uint32_t c) {
     return a == 255 ? c : (mul255(c | 0xFF000000u, a) & 0x00FFFFFFu) | a << 24;
 }
 
-// dst[i] = src[i] for n pixels (the two rows apart): an opaque span. Natively the C library's
-// memcpy is the fastest. In WebAssembly with bulk memory (the web build's) memcpy is the
-// engine's own copy, as fast as that for a long span, but a call out of the module: a span
-// of art's opaque inside (32 to 128 pixels) is moved a tenth to a third faster in vector
-// registers. Without bulk memory the library memcpy moves 32-bit words or calls out to
-// JavaScript, so there every span is moved in vector registers. Four stores a step, so that
-// the compiler does not turn the loop back into a memcpy call; the last four pixels are
-// stored whole, over ones already copied.
-inline void copyRow(uint32_t* dst, const uint32_t* src, int n) {
-#if defined(RT_PIXEL_SSE2) && defined(__wasm_simd128__)
-#ifdef __wasm_bulk_memory__
-    if (n >= kEngineCopy) {
-        std::memcpy(dst, src, size_t(n) * 4);
-        return;
-    }
-#endif
+#ifdef RT_PIXEL_SSE2
+// dst[i] = src[i] for n pixels in vector registers, four stores a step, so that the compiler
+// does not turn the loop back into a memcpy call; the last four pixels are stored whole, over
+// ones already copied.
+inline void copyInRegisters(uint32_t* dst, const uint32_t* src, int n) {
     if (n < 4) {
         for (int i = 0; i < n; ++i) dst[i] = src[i];
         return;
@@ -103,6 +92,24 @@ inline void copyRow(uint32_t* dst, const uint32_t* src, int n) {
     }
     for (; i + 4 <= n; i += 4) four(i);
     if (i < n) four(n - 4);
+}
+#endif
+
+// dst[i] = src[i] for n pixels (the two rows apart): an opaque span. Natively the C library's
+// memcpy is the fastest. In WebAssembly with bulk memory (the web build's) memcpy is the
+// engine's own copy, as fast as that for a long span, but a call out of the module: a span
+// of art's opaque inside (32 to 128 pixels) is moved a tenth to a third faster in vector
+// registers. Without bulk memory the library memcpy moves 32-bit words or calls out to
+// JavaScript, so there every span is moved in vector registers.
+inline void copyRow(uint32_t* dst, const uint32_t* src, int n) {
+#if defined(RT_PIXEL_SSE2) && defined(__wasm_simd128__)
+#ifdef __wasm_bulk_memory__
+    if (n >= kEngineCopy) {
+        std::memcpy(dst, src, size_t(n) * 4);
+        return;
+    }
+#endif
+    copyInRegisters(dst, src, n);
 #else
     if (n > 0) std::memcpy(dst, src, size_t(n) * 4);
 #endif
@@ -234,6 +241,31 @@ inline void overMixedRow(uint32_t* dst, const uint32_t* src, int n) {
     }
 #endif
     for (; i < n; ++i) dst[i] = over(dst[i], src[i]);
+}
+
+// The same for the commonest row of art, an opaque run with soft edges: the `lead` pixels
+// at the start and the `trail` ones at the end (each 0, 4 or 8, lead + trail <= n) are
+// blended, and those between them, all opaque, copied. No pixel is tested: in WebAssembly the
+// mixed kernel's test of every group (whose outcome the branches cannot foresee at the run's
+// ends) made whole frames of sprites 4-7% slower under node; natively 0.5-1%.
+inline void overFramedRow(uint32_t* dst, const uint32_t* src, int n, int lead, int trail) {
+#ifdef RT_PIXEL_SSE2
+    auto blend = [&](int k) {
+        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + k));
+        __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + k));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + k), sse2::overPacked(d, s));
+    };
+    const int end = n - trail;
+    if (lead) blend(0);
+    if (lead > 4) blend(4);
+    copyInRegisters(dst + lead, src + lead, end - lead);
+    if (trail) blend(end);
+    if (trail > 4) blend(end + 4);
+#else
+    (void)lead;
+    (void)trail;
+    for (int i = 0; i < n; ++i) dst[i] = over(dst[i], src[i]);
+#endif
 }
 
 #ifdef RT_PIXEL_SSE2
