@@ -100,6 +100,7 @@ struct Pass {
 
 struct PieceRuns {
     std::weak_ptr<const Image> page;   // in the cache of pages' runs: the page they were made from
+    const Image* source = nullptr;     // where that page is
     bool opaque = true;                // every pixel has alpha 255
     std::vector<uint32_t> rowStart;    // sh + 1 offsets into runs
     std::vector<Run> runs;             // transparent stretches are left out
@@ -335,6 +336,14 @@ const PieceRuns& runsOf(const Item& it) {
     if (it.foundRuns && it.foundIn == g_composeSerial && g_composeSerial) return *it.foundRuns;
     static std::unordered_map<RunKey, PieceRuns, RunKeyHash> cache;
     const std::shared_ptr<const Image>& page = *it.page;
+    // An item kept from the compose before holds the runs found then, which stand if they were
+    // made from this very page: the same address and the same owner (the cache's weak reference
+    // keeps that owner's count alive, so no page made since shares it). No lookup, no lock.
+    if (const PieceRuns* pr = it.foundRuns;
+        pr && pr->source == page.get() && !pr->page.owner_before(page) && !page.owner_before(pr->page)) {
+        it.foundIn = g_composeSerial;
+        return *pr;
+    }
     RunKey key{page.get(), it.sx, it.sy, it.sw, it.sh};
     auto found = cache.find(key);
     // A page freed and another made at the same address must not reuse old runs.
@@ -346,6 +355,7 @@ const PieceRuns& runsOf(const Item& it) {
     PieceRuns& pr = cache[key];
     pr = PieceRuns{};
     pr.page = page;
+    pr.source = page.get();
     findRuns(pr, page->pixels.data() + size_t(it.sy) * size_t(page->width) + size_t(it.sx), size_t(page->width), it.sw, it.sh);
     it.foundRuns = &pr;
     it.foundIn = g_composeSerial;
