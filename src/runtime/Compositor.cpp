@@ -760,7 +760,14 @@ std::shared_ptr<Image> drawAlone(const Item& it, const IRect& at) {
 
 // ---- the tree walk ------------------------------------------------------------------
 
-int opacityOf(double alpha) { return int(std::lround(std::clamp(alpha, 0.0, 1.0) * 256.0)); }
+// Rounded half up, as std::lround would (exactly: a double less its whole part is exact),
+// without the library call it is in WebAssembly; a NaN stays lround's.
+int opacityOf(double alpha) {
+    const double v = std::clamp(alpha, 0.0, 1.0) * 256.0;
+    if (!(v >= 0)) return int(std::lround(v));
+    const int i = int(v);
+    return i + (v - double(i) >= 0.5);
+}
 
 uint32_t nextCodePoint(const std::string& s, size_t& i) {
     unsigned char c = static_cast<unsigned char>(s[i++]);

@@ -9,21 +9,6 @@
 
 namespace rt {
 
-const Drawing* Shape::artDrawing() const {
-    if (!m_drawing || m_artScale <= 0 || m_drawing->prescaled.empty()) return m_drawing;
-    const Drawing* d = m_drawing->prescaledFor(m_artScale);
-    return d ? d : m_drawing;
-}
-
-const Drawing* Shape::drawingFor(const Matrix& frameMatrix) const {
-    const Drawing* d = artDrawing();
-    if (d == m_drawing) return d;
-    const double s = d->pixelScale(), tolerance = 1e-9 * s;
-    const Matrix& m = frameMatrix;
-    if (m.b == 0 && m.c == 0 && std::abs(m.a - s) < tolerance && std::abs(m.d - s) < tolerance) return d;
-    return m_drawing;
-}
-
 // The drawing's own placement, whichever raster is drawn: the shape's bounds do not depend on it.
 Rect Shape::localBounds() const {
     if (m_drawing) return m_drawing->placement;
