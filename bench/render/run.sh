@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The drawing benchmark, native and WebAssembly, in one run: builds the WebAssembly program
 # with the web build's flags, runs the two in turn (five times each, on one processor, since a
-# shared machine's load comes and goes, and each compositor scene once more by both, side by
+# shared machine's load comes and goes, and each compositor scene twice more by both, side by
 # side), and merges the figures into build/bench/summary.json with a table (summary.mjs).
 # Usage: bench/render/run.sh [NATIVE_BUILD_DIR]
 set -euo pipefail
@@ -31,12 +31,15 @@ for round in 1 2 3 4 5; do
   # WebAssembly against native on the compositor scenes: each scene by both programs one
   # right after the other (the first of the two taking turns), so that the two times of a
   # round meet the same machine; a whole run of each lies half a minute apart.
-  for scene in plain faded translucent scaled rotated busy; do
-    pair=(native wasm)
-    [ $((round % 2)) -eq 0 ] && pair=(wasm native)
-    for kind in "${pair[@]}"; do
-      "run_$kind" --only "$scene" --json "$out/pair-$kind-$scene-$round.json"
-      runs+=("$out/pair-$kind-$scene-$round.json")
+  # Twice a round, so that a scene's ratio is the median of ten.
+  for half in a b; do
+    for scene in plain faded translucent scaled rotated busy; do
+      pair=(native wasm)
+      [ "$half" = b ] && pair=(wasm native)
+      for kind in "${pair[@]}"; do
+        "run_$kind" --only "$scene" --json "$out/pair-$kind-$scene-$round$half.json"
+        runs+=("$out/pair-$kind-$scene-$round$half.json")
+      done
     done
   done
 done

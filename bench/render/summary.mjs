@@ -9,7 +9,7 @@
 import fs from 'node:fs';
 
 const [outFile, ...files] = process.argv.slice(2);
-const pairOf = f => /pair-(native|wasm)-([a-z]+)-(\d+)\.json$/.exec(f);
+const pairOf = f => /pair-(native|wasm)-([a-z]+)-(\w+)\.json$/.exec(f);
 const runs = files.filter(f => !pairOf(f))
   .map(f => ({ wasm: /wasm-[^/]*$/.test(f), data: JSON.parse(fs.readFileSync(f, 'utf8')) }));
 const pairs = {};  // scene -> round -> { native, wasm } whole-frame microseconds
