@@ -18,10 +18,10 @@ public:
     const Drawing* drawing() const { return m_drawing; }
     // The art the timeline always shows at `scale` (stage units per unit of the shape, from
     // the library's fixed scales): drawn from the raster made for it where one was.
-    // Both asked for every shape of every compose, so here, where the compositor's own fast
-    // code takes them in: the web build compiles the rest of the runtime for size, where each
-    // was a call.
     void setArtScale(double scale) { m_artScale = scale; }
+    // This and drawingFor are asked for every shape of every compose, so they are here, where
+    // the compositor's own fast code takes them in: the web build compiles the rest of the
+    // runtime for size, where each was a call.
     const Drawing* artDrawing() const {                    // what is drawn at the art scale
         if (!m_drawing || m_artScale <= 0 || m_drawing->prescaled.empty()) return m_drawing;
         const Drawing* d = m_drawing->prescaledFor(m_artScale);
