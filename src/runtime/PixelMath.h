@@ -600,12 +600,15 @@ inline void filterMixRowsOver(uint32_t* dst, const uint32_t* top, uint32_t* bott
     filterMixRowsOverPlain(dst + i, top + i, bottom + i, row, idx + i, w + 4 * i, fv, n - i, tinted, color, alpha);
 }
 
-inline void bilinearLineOverRow(uint32_t* dst, TexelLine t, int n, bool tinted, uint32_t color, uint32_t alpha) {
-    int i = 0;
 #ifdef RT_PIXEL_SSE2
+namespace sse2 {
+// The look as constants, a loop of its own for each (as shadeOverFours): under node, turned
+// art drawn from its page was 2-4% slower in the one loop that tested them at every four pixels.
+template <bool Tinted, bool Faded>
+[[gnu::noinline]] int bilinearLineFours(uint32_t* dst, TexelLine& t, int n, uint32_t color, uint32_t alpha) {
+    int i = 0;
     const __m128i zero = _mm_setzero_si128();
     const __m128i c = _mm_unpacklo_epi8(_mm_set1_epi32(int(color)), zero), a = _mm_set1_epi16(short(alpha));
-    const bool faded = alpha != 256;
     auto pair = [](const uint32_t* p, const uint32_t* q) {  // [left p, left q, right p, right q]
         __m128i x = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)),
                                        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(q)));
@@ -640,12 +643,21 @@ inline void bilinearLineOverRow(uint32_t* dst, TexelLine t, int n, bool tinted, 
         const __m128i wvs[2] = {_mm_unpacklo_epi32(wv, wv), _mm_unpackhi_epi32(wv, wv)};
         __m128i out[2];
         for (int h = 0; h < 2; ++h) {
-            __m128i rowTop = sse2::lerpLanes(_mm_unpacklo_epi8(tops[h], zero), _mm_unpackhi_epi8(tops[h], zero), wus[h]);
-            __m128i rowBottom = sse2::lerpLanes(_mm_unpacklo_epi8(bottoms[h], zero), _mm_unpackhi_epi8(bottoms[h], zero), wus[h]);
-            out[h] = sse2::shadeLanes(sse2::lerpLanes(rowTop, rowBottom, wvs[h]), tinted, c, a, faded);
+            __m128i rowTop = lerpLanes(_mm_unpacklo_epi8(tops[h], zero), _mm_unpackhi_epi8(tops[h], zero), wus[h]);
+            __m128i rowBottom = lerpLanes(_mm_unpacklo_epi8(bottoms[h], zero), _mm_unpackhi_epi8(bottoms[h], zero), wus[h]);
+            out[h] = shadeLanes(lerpLanes(rowTop, rowBottom, wvs[h]), Tinted, c, a, Faded);
         }
-        sse2::putFour(dst + i, out[0], out[1], faded);
+        putFour(dst + i, out[0], out[1], Faded);
     }
+    return i;
+}
+}  // namespace sse2
+#endif
+
+inline void bilinearLineOverRow(uint32_t* dst, TexelLine t, int n, bool tinted, uint32_t color, uint32_t alpha) {
+    int i = 0;
+#ifdef RT_PIXEL_SSE2
+    i = sse2::byLook(tinted, alpha != 256, [&](auto tt, auto f) { return sse2::bilinearLineFours<decltype(tt)::value, decltype(f)::value>(dst, t, n, color, alpha); });
 #endif
     bilinearLineOverRowPlain(dst + i, t, n - i, tinted, color, alpha);
 }
