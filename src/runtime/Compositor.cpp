@@ -443,9 +443,10 @@ void drawUnturned(const Target& t, const Item& it, const IRect& area) {
     }
 }
 
-// Each way of drawing a piece is a function of its own: in WebAssembly the engine keeps the
-// values of the one loop in registers, where in one large function it spilled those of every
-// path around each of them (a tenth of a whole frame).
+// The two ways of drawing an exact piece, each walking its rows by offsets worked out once:
+// whole frames a tenth faster, natively and in WebAssembly, than the one loop that served both
+// and found every row's place again. (The module's optimiser inlines them into drawItem
+// anyway; being apart there made no difference.)
 
 // An exact piece, unfaded and untinted, row by row in its passes.
 [[gnu::noinline]] void drawPlain(const Target& t, const Item& it, const IRect& area, const PieceRuns& pr) {
