@@ -462,12 +462,9 @@ void drawUnturned(const Target& t, const Item& it, const IRect& area) {
     const int pieceRow = it.dv0 - it.sy;  // target row y is the piece's row y + pieceRow
     // Where the piece's column 0 of row y lies, in the target and in the page.
     ptrdiff_t to = ptrdiff_t(y0) * t.width + off, from = ptrdiff_t(y0 + it.dv0) * ptrdiff_t(stride) + it.du0 + off;
-#ifdef __wasm_simd128__
     if (lo <= 0 && hi >= it.sw) {
         // Most often the area holds the piece's whole width: every pass is put down as it is,
-        // none cut, and a whole frame of sprites is 3-5% faster under node. Natively the same
-        // path gains as much (5-6%), which would leave the module's share of a frame where it
-        // is; there the cutting stays for now.
+        // none cut (whole frames of sprites 3-5% faster under node, 5-6% natively).
         for (int y = y0; y < y1; ++y, to += t.width, from += ptrdiff_t(stride)) {
             const Pass* const last = passes + passStart[y + pieceRow + 1];
             for (const Pass* p = passes + passStart[y + pieceRow]; p < last; ++p) {
@@ -482,7 +479,6 @@ void drawUnturned(const Target& t, const Item& it, const IRect& area) {
         }
         return;
     }
-#endif
     for (int y = y0; y < y1; ++y, to += t.width, from += ptrdiff_t(stride)) {
         const Pass* const last = passes + passStart[y + pieceRow + 1];
         for (const Pass* p = passes + passStart[y + pieceRow]; p < last; ++p) {
