@@ -132,10 +132,9 @@ struct Compositor::Item {
     IRect bounds;                      // holds every target pixel the item can touch
     int du0 = 0, dv0 = 0;              // exact: texel column = x + du0, row = y + dv0
     const PieceRuns* runs = nullptr;   // the piece's runs when they are not the page's own (a raster)
-    // The page's runs of the piece as last found, and the compose they were found in: an item
-    // is drawn over many tiles, and within one compose no page changes.
+    // The page's runs of the piece as last found (an item is drawn over many tiles, and kept
+    // from one compose to the next while it shows the same piece).
     mutable const PieceRuns* foundRuns = nullptr;
-    mutable uint64_t foundIn = 0;
     int unchanged = 0;                 // composes in a row the item has looked the same
     int sharers = 0;                   // items of the list that look like it, moved by whole pixels
     Raster* raster = nullptr;          // its pixels kept from an earlier frame, drawn instead
@@ -320,36 +319,21 @@ void findRuns(PieceRuns& pr, const uint32_t* pixels, size_t stride, int w, int h
     findPasses(pr, pixels, stride, w);
 }
 
-// Counts composes, for the runs an item found in one (0: outside a compose, where a page may
-// have gone since the item was made).
-uint64_t g_composeSerial = 0;
-struct ComposeSerialScope {
-    ComposeSerialScope() {
-        static uint64_t composes = 0;
-        g_composeSerial = ++composes;
-    }
-    ~ComposeSerialScope() { g_composeSerial = 0; }
-};
-
 const PieceRuns& runsOf(const Item& it) {
     if (it.runs) return *it.runs;
-    if (it.foundRuns && it.foundIn == g_composeSerial && g_composeSerial) return *it.foundRuns;
     static std::unordered_map<RunKey, PieceRuns, RunKeyHash> cache;
     const std::shared_ptr<const Image>& page = *it.page;
-    // An item kept from the compose before holds the runs found then, which stand if they were
-    // made from this very page: the same address and the same owner (the cache's weak reference
-    // keeps that owner's count alive, so no page made since shares it). No lookup, no lock.
+    // The runs the item found before stand if they were made from this very page: the same
+    // address and the same owner (the cache's weak reference keeps that owner's count alive,
+    // so no page made since shares it). No lookup, no lock.
     if (const PieceRuns* pr = it.foundRuns;
-        pr && pr->source == page.get() && !pr->page.owner_before(page) && !page.owner_before(pr->page)) {
-        it.foundIn = g_composeSerial;
+        pr && pr->source == page.get() && !pr->page.owner_before(page) && !page.owner_before(pr->page))
         return *pr;
-    }
     RunKey key{page.get(), it.sx, it.sy, it.sw, it.sh};
     auto found = cache.find(key);
     // A page freed and another made at the same address must not reuse old runs.
     if (found != cache.end() && found->second.page.lock() == page) {
         it.foundRuns = &found->second;  // the cache's entries stay where they are
-        it.foundIn = g_composeSerial;
         return found->second;
     }
     PieceRuns& pr = cache[key];
@@ -358,7 +342,6 @@ const PieceRuns& runsOf(const Item& it) {
     pr.source = page.get();
     findRuns(pr, page->pixels.data() + size_t(it.sy) * size_t(page->width) + size_t(it.sx), size_t(page->width), it.sw, it.sh);
     it.foundRuns = &pr;
-    it.foundIn = g_composeSerial;
     return pr;
 }
 
@@ -1079,7 +1062,6 @@ void Compositor::compose(const MovieClip& root) {
 
 void Compositor::composeFrame(const MovieClip& root) {
     PageMemoScope memo;
-    ComposeSerialScope serial;
     const uint64_t version = DisplayObject::treeVersion();
     std::swap(m_items, m_previous);
     m_items.clear();
